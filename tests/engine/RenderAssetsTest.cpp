@@ -9,7 +9,7 @@
 
 namespace fs = std::filesystem;
 
-namespace vt_test {
+namespace vt_render {
 namespace {
 
 class RenderAssets : public ::testing::Test {
@@ -88,7 +88,7 @@ TEST_F(RenderAssets, SpritesTakePivotBorderRectAndScaleFromTheirSettings) {
 }
 
 TEST_F(RenderAssets, BrokenPicturesAndSettingsTakeTheFailurePath) {
-    LogCapture log;
+    RenderLog log;
     Write("UI/junk.png", "\x89PNG\r\n\x1a\nthis is not a picture");
     Write("UI/text.png", "hello");
     EXPECT_EQ(Resources::Load<Texture2D>("UI/junk"), nullptr);
@@ -138,7 +138,7 @@ TEST_F(RenderAssets, MaterialsReadShaderColourTexturesAndNamedProperties) {
 }
 
 TEST_F(RenderAssets, BrokenMaterialsAreRefusedOrLoseOnlyTheBadField) {
-    LogCapture log;
+    RenderLog log;
     Write("UI/bad.mat", R"({"shader": "Lit", )");
     Write("UI/list.mat", R"([1, 2])");
     Write("UI/odd.mat", R"({"shader": 5, "color": "red", "floats": {"_A": "x", "_B": 2}, "renderQueue": 99999})");
@@ -158,7 +158,7 @@ TEST_F(RenderAssets, ShadersAreBuiltInOrAssetsWithTheirSettings) {
           "#pragma blend alpha\n#pragma cull off\nuniform float _Amount;\n"
           "void main() { vec4 c = texture(_MainTex, vUV); fragColor = vec4(mix(c.rgb, 1.0 - c.rgb, _Amount), c.a); }\n");
     Write("Shaders/Test/Broken.shader", "#pragma blend sideways\nvoid main() {}\n");
-    LogCapture log;
+    RenderLog log;
     Shader* lit = Shader::Find("Legacy Shaders/Diffuse");
     ASSERT_NE(lit, nullptr);
     EXPECT_EQ(lit->kind, ShaderKind::Lit);
@@ -195,4 +195,4 @@ TEST(RenderImageIO, WrittenPicturesReadBackTheSame) {
 }
 
 }  // namespace
-}  // namespace vt_test
+}  // namespace vt_render

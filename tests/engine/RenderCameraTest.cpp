@@ -3,10 +3,10 @@
 
 #include "RenderFixture.h"
 
-namespace vt_test {
+namespace vt_render {
 namespace {
 
-class CameraConversions : public RenderFixture {
+class RenderCamera : public RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
@@ -16,7 +16,7 @@ protected:
     Camera* cam = nullptr;
 };
 
-TEST_F(CameraConversions, BattleCameraSeesTheFieldPlaneAtDepthFifteen) {
+TEST_F(RenderCamera, BattleCameraSeesTheFieldPlaneAtDepthFifteen) {
     const float t30 = std::tan(30.0f * Mathf::Deg2Rad);
     const float aspect = 540.0f / 960.0f;
     struct Row {
@@ -42,7 +42,7 @@ TEST_F(CameraConversions, BattleCameraSeesTheFieldPlaneAtDepthFifteen) {
     EXPECT_NEAR(cam->ViewportToWorldPoint({0, 1, 15}).y, 13.660254f, 1e-4f);
 }
 
-TEST_F(CameraConversions, ScreenPointsArePixelsFromTheBottomLeft) {
+TEST_F(RenderCamera, ScreenPointsArePixelsFromTheBottomLeft) {
     struct Row {
         Vector3 world;
         Vector2 pixel;
@@ -66,7 +66,7 @@ TEST_F(CameraConversions, ScreenPointsArePixelsFromTheBottomLeft) {
     EXPECT_NEAR(glm::distance(hit, expect), 0.0f, 1e-3f);
 }
 
-TEST_F(CameraConversions, ViewportRectAndOrthographicProjection) {
+TEST_F(RenderCamera, ViewportRectAndOrthographicProjection) {
     cam->rect = {0.5f, 0.0f, 0.5f, 1.0f};  // right half of the screen
     EXPECT_EQ(cam->pixelRect(), (Rect{270, 0, 270, 960}));
     EXPECT_NEAR(cam->WorldToScreenPoint({0, 5, 0}).x, 405.0f, 1e-2f);
@@ -81,4 +81,4 @@ TEST_F(CameraConversions, ViewportRectAndOrthographicProjection) {
 }
 
 }  // namespace
-}  // namespace vt_test
+}  // namespace vt_render

@@ -9,12 +9,12 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderTexture.h"
 
-namespace vt_test {
+namespace vt_render {
 namespace {
 
-class DrawListTest : public RenderFixture {};
+class RenderDrawList : public RenderFixture {};
 
-TEST_F(DrawListTest, EachCameraDrawsOnlyTheLayersOfItsMaskInDepthOrder) {
+TEST_F(RenderDrawList, EachCameraDrawsOnlyTheLayersOfItsMaskInDepthOrder) {
     Material mat("Lit");
     // Created out of order: the list follows depth, not creation.
     MakeCamera("layer10", {0, 0, -10}, 12, 1 << 10, CameraClearFlags::Depth);
@@ -47,7 +47,7 @@ TEST_F(DrawListTest, EachCameraDrawsOnlyTheLayersOfItsMaskInDepthOrder) {
     EXPECT_EQ(l.stats.renderers, 4);
 }
 
-TEST_F(DrawListTest, RepeatedMeshesWithOneMaterialBecomeOneInstancedBatch) {
+TEST_F(RenderDrawList, RepeatedMeshesWithOneMaterialBecomeOneInstancedBatch) {
     Material ballMat("Lit"), boxMat("Lit"), other("Lit");
     MakeCamera("main", {0, 0, -20});
     for (int i = 0; i < 10; ++i) MakeMesh("ball", PrimitiveType::Sphere, {float(i) - 5.0f, 1, 0}, &ballMat);
@@ -74,7 +74,7 @@ TEST_F(DrawListTest, RepeatedMeshesWithOneMaterialBecomeOneInstancedBatch) {
     EXPECT_EQ(l.stats.triangles, 11 * sphereTris + 5 * cubeTris);
 }
 
-TEST_F(DrawListTest, OpaqueGoesNearestFirstAndTransparentFarthestFirst) {
+TEST_F(RenderDrawList, OpaqueGoesNearestFirstAndTransparentFarthestFirst) {
     Material nearMat("Lit"), farMat("Lit"), glassA("Transparent"), glassB("Transparent");
     MakeCamera("main", {0, 0, -10});
     MakeMesh("far", PrimitiveType::Sphere, {0, 0, 30}, &farMat);
@@ -103,7 +103,7 @@ TEST_F(DrawListTest, OpaqueGoesNearestFirstAndTransparentFarthestFirst) {
     }
 }
 
-TEST_F(DrawListTest, NeighbouringTransparentDrawsOfOneStateMerge) {
+TEST_F(RenderDrawList, NeighbouringTransparentDrawsOfOneStateMerge) {
     Material glass("Transparent");
     MakeCamera("main", {0, 0, -10});
     for (float z : {3.0f, 9.0f, 6.0f}) MakeMesh("glass", PrimitiveType::Quad, {0, 0, z}, &glass);
@@ -115,7 +115,7 @@ TEST_F(DrawListTest, NeighbouringTransparentDrawsOfOneStateMerge) {
     EXPECT_FLOAT_EQ(InstancePos(l, *cmds[0], 2).z, 3.0f);
 }
 
-TEST_F(DrawListTest, OutOfViewDisabledAndInactiveRenderersAreNotDrawn) {
+TEST_F(RenderDrawList, OutOfViewDisabledAndInactiveRenderersAreNotDrawn) {
     Material mat("Lit");
     MakeCamera("main", {0, 0, -10});
     MakeMesh("behind", PrimitiveType::Cube, {0, 0, -30}, &mat);
@@ -136,7 +136,7 @@ TEST_F(DrawListTest, OutOfViewDisabledAndInactiveRenderersAreNotDrawn) {
     EXPECT_TRUE(off->isVisible());
 }
 
-TEST_F(DrawListTest, CanvasesFollowTheirCameraAndOverlaysComeLast) {
+TEST_F(RenderDrawList, CanvasesFollowTheirCameraAndOverlaysComeLast) {
     Camera* world = MakeCamera("main", {0, 0, -10}, 0);
     Camera* ui = MakeCamera("ui", {0, 0, -10}, 5, 1 << 5, CameraClearFlags::Depth);
     auto quad = [](UIDrawList& l, float x, Texture2D* tex) {
@@ -191,7 +191,7 @@ public:
     std::vector<std::pair<RenderTexture*, RenderTexture*>> seen;
 };
 
-TEST_F(DrawListTest, ImageEffectsChainFromTheCameraImageToItsOutput) {
+TEST_F(RenderDrawList, ImageEffectsChainFromTheCameraImageToItsOutput) {
     Camera* cam = MakeCamera("main", {0, 0, -10});
     cam->depthTextureMode = DepthTextureMode::Depth;
     auto* first = cam->gameObject()->AddComponent<RecordingEffect>();
@@ -221,8 +221,8 @@ TEST_F(DrawListTest, ImageEffectsChainFromTheCameraImageToItsOutput) {
     EXPECT_EQ(l2.stats.blits, 0);
 }
 
-TEST_F(DrawListTest, BlitOutsideAnEffectIsRefusedWithAWarning) {
-    LogCapture log;
+TEST_F(RenderDrawList, BlitOutsideAnEffectIsRefusedWithAWarning) {
+    RenderLog log;
     Texture2D src(4, 4);
     RenderSystem::Blit(&src, nullptr);
     MakeCamera("main", {0, 0, -10});
@@ -230,7 +230,7 @@ TEST_F(DrawListTest, BlitOutsideAnEffectIsRefusedWithAWarning) {
     EXPECT_TRUE(log.Has("Graphics.Blit"));
 }
 
-TEST_F(DrawListTest, LightAndFogReachTheFrame) {
+TEST_F(RenderDrawList, LightAndFogReachTheFrame) {
     MakeCamera("main", {0, 0, -10});
     GameObject* sun = GameObject::Create("sun");
     sun->transform()->set_eulerAngles({90, 0, 0});  // pointing straight down
@@ -252,7 +252,7 @@ TEST_F(DrawListTest, LightAndFogReachTheFrame) {
     EXPECT_FALSE(Build().environment.hasLight);
 }
 
-TEST_F(DrawListTest, OwnMaterialCopiesLeaveTheSharedOneAndSplitTheBatch) {
+TEST_F(RenderDrawList, OwnMaterialCopiesLeaveTheSharedOneAndSplitTheBatch) {
     Material shared("Lit");
     shared.set_color(Color::White());
     MakeCamera("main", {0, 0, -10});
@@ -275,7 +275,7 @@ TEST_F(DrawListTest, OwnMaterialCopiesLeaveTheSharedOneAndSplitTheBatch) {
     EXPECT_EQ(cr->material()->color(), Color::Red());
 }
 
-TEST_F(DrawListTest, TheRenderPhaseBuildsTheFrameListEveryStep) {
+TEST_F(RenderDrawList, TheRenderPhaseBuildsTheFrameListEveryStep) {
     AppOptions o;
     o.headless = true;
     App::Boot(o);
@@ -292,4 +292,4 @@ TEST_F(DrawListTest, TheRenderPhaseBuildsTheFrameListEveryStep) {
 VT_REGISTER_COMPONENT(RecordingEffect)
 
 }  // namespace
-}  // namespace vt_test
+}  // namespace vt_render

@@ -14,7 +14,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 
-namespace vt_test {
+namespace vt_render {
 
 using namespace engine;
 
@@ -70,14 +70,14 @@ protected:
 };
 
 // Collects log lines of a test.
-struct LogCapture {
-    LogCapture() {
+struct RenderLog {
+    RenderLog() {
         id = Application::AddLogListener([this](const std::string& t, const std::string&, LogType type) {
             lines.push_back(t);
             if (type == LogType::Error) errors.push_back(t);
         });
     }
-    ~LogCapture() { Application::RemoveLogListener(id); }
+    ~RenderLog() { Application::RemoveLogListener(id); }
     bool Has(const std::string& part) const {
         for (auto& l : lines)
             if (l.find(part) != std::string::npos) return true;
@@ -87,4 +87,4 @@ struct LogCapture {
     std::vector<std::string> lines, errors;
 };
 
-}  // namespace vt_test
+}  // namespace vt_render

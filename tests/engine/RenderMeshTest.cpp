@@ -2,7 +2,7 @@
 #include "RenderFixture.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
-namespace vt_test {
+namespace vt_render {
 namespace {
 
 // Every face of a convex primitive must point away from its centre (front faces clockwise
@@ -87,7 +87,7 @@ TEST(RenderMesh, CombiningAppliesMatricesAndKeepsOrMergesSubMeshes) {
 }
 
 TEST(RenderMesh, BadTrianglesAreRefusedAndLogged) {
-    LogCapture log;
+    RenderLog log;
     Mesh m;
     m.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     EXPECT_TRUE(m.SetTriangles({0, 1, 2}, 0));
@@ -100,9 +100,9 @@ TEST(RenderMesh, BadTrianglesAreRefusedAndLogged) {
     EXPECT_TRUE(m.GetTriangles(7).empty());
 }
 
-class MeshRendererTest : public RenderFixture {};
+class RenderMeshRenderer : public RenderFixture {};
 
-TEST_F(MeshRendererTest, SubMeshesDrawWithTheMaterialOfTheirSlot) {
+TEST_F(RenderMeshRenderer, SubMeshesDrawWithTheMaterialOfTheirSlot) {
     auto two = std::make_shared<Mesh>();
     two->vertices = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
     two->set_subMeshCount(2);
@@ -130,7 +130,7 @@ TEST_F(MeshRendererTest, SubMeshesDrawWithTheMaterialOfTheirSlot) {
     EXPECT_EQ(def[0]->material->name, "Default-Material");
 }
 
-TEST_F(MeshRendererTest, SkinnedMeshesDrawAsPlainMeshesAndKeepTheirShadowFlag) {
+TEST_F(RenderMeshRenderer, SkinnedMeshesDrawAsPlainMeshesAndKeepTheirShadowFlag) {
     Material skin("Lit");
     MakeCamera("main", {0, 0, -10});
     GameObject* go = GameObject::Create("npc");
@@ -147,4 +147,4 @@ TEST_F(MeshRendererTest, SkinnedMeshesDrawAsPlainMeshesAndKeepTheirShadowFlag) {
 }
 
 }  // namespace
-}  // namespace vt_test
+}  // namespace vt_render

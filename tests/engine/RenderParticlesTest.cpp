@@ -5,10 +5,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 
-namespace vt_test {
+namespace vt_render {
 namespace {
 
-class Particles : public RenderFixture {
+class RenderParticles : public RenderFixture {
 protected:
     ParticleSystem* MakeSystem(const std::string& name, Transform* parent = nullptr) {
         GameObject* go = GameObject::Create(name);
@@ -21,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(Particles, BurstsRateAndLifetimeDecideTheCount) {
+TEST_F(RenderParticles, BurstsRateAndLifetimeDecideTheCount) {
     ParticleSystem* ps = MakeSystem("fx");
     EXPECT_TRUE(ps->isPlaying());  // plays on awake
     ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
@@ -54,7 +54,7 @@ TEST_F(Particles, BurstsRateAndLifetimeDecideTheCount) {
     EXPECT_NEAR(ps->particleCount(), 30, 1);
 }
 
-TEST_F(Particles, StopEmittingLetsParticlesLiveOutAndTheCapHolds) {
+TEST_F(RenderParticles, StopEmittingLetsParticlesLiveOutAndTheCapHolds) {
     ParticleSystem* ps = MakeSystem("fx");
     ps->main.maxParticles = 50;
     ps->main.startLifetime = 1.0f;
@@ -78,7 +78,7 @@ TEST_F(Particles, StopEmittingLetsParticlesLiveOutAndTheCapHolds) {
     EXPECT_FALSE(ps->isPlaying());
 }
 
-TEST_F(Particles, PlayAndStopReachTheChildrenWhenAsked) {
+TEST_F(RenderParticles, PlayAndStopReachTheChildrenWhenAsked) {
     ParticleSystem* root = MakeSystem("root");
     ParticleSystem* child = MakeSystem("spark", root->transform());
     root->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
@@ -97,7 +97,7 @@ TEST_F(Particles, PlayAndStopReachTheChildrenWhenAsked) {
     EXPECT_FALSE(root->IsAlive(false));
 }
 
-TEST_F(Particles, ShapesAndTheirScalePlaceTheParticles) {
+TEST_F(RenderParticles, ShapesAndTheirScalePlaceTheParticles) {
     struct Case {
         ParticleSystemShapeType type;
         Vector3 scale;
@@ -134,7 +134,7 @@ TEST_F(Particles, ShapesAndTheirScalePlaceTheParticles) {
     }
 }
 
-TEST_F(Particles, ConesAimWithinTheirAngleAndGravityPullsDown) {
+TEST_F(RenderParticles, ConesAimWithinTheirAngleAndGravityPullsDown) {
     ParticleSystem* ps = MakeSystem("jet");
     ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
     ps->shape.shapeType = ParticleSystemShapeType::Cone;
@@ -154,7 +154,7 @@ TEST_F(Particles, ConesAimWithinTheirAngleAndGravityPullsDown) {
     EXPECT_NEAR(ps->particles()[0].velocity.y, -9.81f * 0.5f, 1e-3f);
 }
 
-TEST_F(Particles, LocalParticlesFollowTheirObjectWorldOnesStayBehind) {
+TEST_F(RenderParticles, LocalParticlesFollowTheirObjectWorldOnesStayBehind) {
     ParticleSystem* local = MakeSystem("local");
     ParticleSystem* world = MakeSystem("world");
     world->main.simulationSpace = ParticleSystemSimulationSpace::World;
@@ -169,7 +169,7 @@ TEST_F(Particles, LocalParticlesFollowTheirObjectWorldOnesStayBehind) {
     EXPECT_EQ(world->WorldPosition(world->particles()[0]), Vector3(0, 0, 0));
 }
 
-TEST_F(Particles, TheSameSeedGivesTheSameParticlesAndTheGameRandomIsUntouched) {
+TEST_F(RenderParticles, TheSameSeedGivesTheSameParticlesAndTheGameRandomIsUntouched) {
     auto positions = [&](uint32_t seed) {
         GameObject* go = GameObject::Create("seeded");
         go->SetActive(false);
@@ -191,7 +191,7 @@ TEST_F(Particles, TheSameSeedGivesTheSameParticlesAndTheGameRandomIsUntouched) {
     EXPECT_EQ(Random::value(), before);
 }
 
-TEST_F(Particles, LiveParticlesDrawAsOneBillboardBatchWithTheirColours) {
+TEST_F(RenderParticles, LiveParticlesDrawAsOneBillboardBatchWithTheirColours) {
     MakeCamera("main", {0, 0, -10});
     ParticleSystem* ps = MakeSystem("fx");
     ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
@@ -219,4 +219,4 @@ TEST_F(Particles, LiveParticlesDrawAsOneBillboardBatchWithTheirColours) {
 }
 
 }  // namespace
-}  // namespace vt_test
+}  // namespace vt_render

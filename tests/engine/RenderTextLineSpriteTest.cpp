@@ -5,12 +5,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 
-namespace vt_test {
+namespace vt_render {
 namespace {
 
-class TextLineSprite : public RenderFixture {};
+class RenderTextLineSprite : public RenderFixture {};
 
-TEST_F(TextLineSprite, TextLaysOutGlyphQuadsFromTheAtlasAroundItsAnchor) {
+TEST_F(RenderTextLineSprite, TextLaysOutGlyphQuadsFromTheAtlasAroundItsAnchor) {
     ASSERT_NE(Font::Default(), nullptr) << "the game's font is missing";
     MakeCamera("main", {0, 0, -10});
     GameObject* go = GameObject::Create("label");
@@ -59,7 +59,7 @@ TEST_F(TextLineSprite, TextLaysOutGlyphQuadsFromTheAtlasAroundItsAnchor) {
     EXPECT_GE(lr.min().y, -pixel * 1.01f);
 }
 
-TEST_F(TextLineSprite, TextLinesAlignWithinTheWidestLine) {
+TEST_F(RenderTextLineSprite, TextLinesAlignWithinTheWidestLine) {
     GameObject* go = GameObject::Create("label");
     auto* t = go->AddComponent<TextMesh>();
     t->text = "WWWWWW\nI";
@@ -80,7 +80,7 @@ TEST_F(TextLineSprite, TextLinesAlignWithinTheWidestLine) {
     EXPECT_LT(iTop, wideTop - 1.0f);       // the second line sits a line lower
 }
 
-TEST_F(TextLineSprite, LinesRibbonThroughTheirPointsWithWidthAndColourAlongThem) {
+TEST_F(RenderTextLineSprite, LinesRibbonThroughTheirPointsWithWidthAndColourAlongThem) {
     MakeCamera("main", {0, 0, -10});
     GameObject* go = GameObject::Create("bolt");
     auto* line = go->AddComponent<LineRenderer>();
@@ -114,7 +114,7 @@ TEST_F(TextLineSprite, LinesRibbonThroughTheirPointsWithWidthAndColourAlongThem)
     EXPECT_EQ(line->GetMesh().triangleCount(), 6u);
 }
 
-TEST_F(TextLineSprite, SpritesAreQuadsSizedByPixelsPerUnitAroundTheirPivot) {
+TEST_F(RenderTextLineSprite, SpritesAreQuadsSizedByPixelsPerUnitAroundTheirPivot) {
     MakeCamera("main", {0, 0, -10});
     Texture2D tex(64, 32);
     Sprite s;
@@ -142,4 +142,4 @@ TEST_F(TextLineSprite, SpritesAreQuadsSizedByPixelsPerUnitAroundTheirPivot) {
 }
 
 }  // namespace
-}  // namespace vt_test
+}  // namespace vt_render

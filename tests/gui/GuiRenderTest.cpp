@@ -43,7 +43,7 @@ struct Rgb {
     int r, g, b;
 };
 
-class GuiTest : public ::testing::Test {
+class GuiRender : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GUI tests need a display: run them under xvfb-run";
@@ -160,7 +160,7 @@ Rect TextLine(UIDrawList& l, const std::string& utf8, int px, float x, float bas
     return {x, bottom, pen - x, top - bottom};
 }
 
-TEST_F(GuiTest, LitSphereCubeTextImageAndChineseTextShowWhereExpected) {
+TEST_F(GuiRender, LitSphereCubeTextImageAndChineseTextShowWhereExpected) {
     Camera* cam = MakeCamera();
     GameObject* sun = GameObject::Create("sun");
     sun->AddComponent<Light>();  // travels along +z: full light on faces turned to the camera
@@ -257,7 +257,7 @@ public:
 };
 VT_REGISTER_COMPONENT(InvertEffect)
 
-TEST_F(GuiTest, CameraImageEffectsDrawThroughAShaderAssetAndFogFades) {
+TEST_F(GuiRender, CameraImageEffectsDrawThroughAShaderAssetAndFogFades) {
     std::ofstream(dir / "assets" / "Resources" / "Shaders" / "Test" / "Invert.shader")
         << "uniform float _Amount;\n"
            "void main() { vec4 c = texture(_MainTex, vUV); fragColor = vec4(mix(c.rgb, 1.0 - c.rgb, _Amount), 1.0); }\n";
@@ -298,7 +298,7 @@ public:
 };
 VT_REGISTER_COMPONENT(PauseProbe)
 
-TEST_F(GuiTest, WindowEventsFeedInputPauseAndQuit) {
+TEST_F(GuiRender, WindowEventsFeedInputPauseAndQuit) {
     auto* probe = GameObject::Create("probe")->AddComponent<PauseProbe>();
     auto event = [](uint32_t type) {
         SDL_Event e;
@@ -368,7 +368,7 @@ TEST_F(GuiTest, WindowEventsFeedInputPauseAndQuit) {
     EXPECT_FALSE(window.HandleEvent(event(SDL_QUIT)));
 }
 
-TEST_F(GuiTest, FramesKeepToSixtyASecondAndSoundsPlayOnTheMixer) {
+TEST_F(GuiRender, FramesKeepToSixtyASecondAndSoundsPlayOnTheMixer) {
     MakeCamera();
     window.FrameTime();
     uint64_t start = SDL_GetTicks64();

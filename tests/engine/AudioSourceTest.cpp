@@ -65,7 +65,7 @@ std::string Ogg(uint64_t samples, uint32_t rate) {
     return page(0, ident) + page(samples, std::string(8, 'x'));
 }
 
-class AudioTest : public ::testing::Test {
+class EngineAudio : public ::testing::Test {
 protected:
     void SetUp() override {
         AudioSystem::SetBackend(std::make_unique<RecordingAudioBackend>());
@@ -89,7 +89,7 @@ protected:
     AudioClip music, button;
 };
 
-TEST_F(AudioTest, StopBeforeAOneShotKeepsTheOneShotStopAfterItSilencesIt) {
+TEST_F(EngineAudio, StopBeforeAOneShotKeepsTheOneShotStopAfterItSilencesIt) {
     AudioSource* src = MakeSource("AudioMgr");
     src->Play();
     EXPECT_TRUE(src->isPlaying());
@@ -114,7 +114,7 @@ TEST_F(AudioTest, StopBeforeAOneShotKeepsTheOneShotStopAfterItSilencesIt) {
     EXPECT_EQ(std::count(s.begin(), s.end(), "stop:btnAudio"), 3);
 }
 
-TEST_F(AudioTest, OneShotsOverlapAndEndByTheClipLengthLoopsGoOn) {
+TEST_F(EngineAudio, OneShotsOverlapAndEndByTheClipLengthLoopsGoOn) {
     AudioSource* src = MakeSource("AudioMgr");
     src->Play();
     for (int i = 0; i < 5; ++i) src->PlayOneShot(&button, 0.5f);
@@ -133,7 +133,7 @@ TEST_F(AudioTest, OneShotsOverlapAndEndByTheClipLengthLoopsGoOn) {
     EXPECT_FALSE(src->isPlaying());
 }
 
-TEST_F(AudioTest, PauseVolumeAndDisablingTheSource) {
+TEST_F(EngineAudio, PauseVolumeAndDisablingTheSource) {
     AudioSource* src = MakeSource("speaker");
     src->set_volume(0.3f);
     src->Play();
@@ -164,7 +164,7 @@ TEST_F(AudioTest, PauseVolumeAndDisablingTheSource) {
     EXPECT_FALSE(src->isPlaying());
 }
 
-TEST(AudioClipTest, HeadersGiveLengthAndFormatBrokenFilesAreRefused) {
+TEST(EngineAudioClip, HeadersGiveLengthAndFormatBrokenFilesAreRefused) {
     AudioClip wav, ogg, bad;
     std::string err;
     ASSERT_TRUE(AudioClip::Parse("w", Wav(1.5, 44100, 2), wav, err)) << err;
@@ -188,7 +188,7 @@ TEST(AudioClipTest, HeadersGiveLengthAndFormatBrokenFilesAreRefused) {
     }
 }
 
-TEST(AudioClipTest, ClipsLoadThroughResourcesAndBrokenOnesAreLogged) {
+TEST(EngineAudioClip, ClipsLoadThroughResourcesAndBrokenOnesAreLogged) {
     fs::path root = fs::temp_directory_path() / ("vt_audio_" + std::to_string(::getpid()));
     fs::create_directories(root / "Resources" / "Sound");
     std::ofstream(root / "Resources" / "Sound" / "pick.wav", std::ios::binary) << Wav(0.1);
