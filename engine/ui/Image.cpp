@@ -221,7 +221,8 @@ void Image::Filled(VertexHelper& vh, const Rect& r) {
         float off = Mathf::Repeat((ang - start) * dir, 360.0f);
         if (off > 1e-4f && off < sweep - 1e-4f) pts[n++] = {off, k};
     }
-    std::sort(pts + 1, pts + n, [](const P& a, const P& b) { return a.off < b.off; });
+    for (int i = 2; i < n; ++i)  // at most four corners: a plain insertion sort
+        for (int j = i; j > 1 && pts[j].off < pts[j - 1].off; --j) std::swap(pts[j], pts[j - 1]);
     pts[n++] = {sweep, Exit(r, c, start + dir * sweep)};
     int ci = vh.currentVertCount();
     Vector2 cuv = uvAt(c.x, c.y);

@@ -85,7 +85,11 @@ bool ParseTag(const std::u32string& body, Token& t) {
 void ParseRichText(const std::u32string& text, bool rich, std::vector<StyledChar>& out) {
     out.clear();
     if (!rich) {
-        for (char32_t c : text) out.push_back({c});
+        for (char32_t c : text) {
+            StyledChar sc;
+            sc.cp = c;
+            out.push_back(sc);
+        }
         return;
     }
     static thread_local std::vector<Token> tokens;
