@@ -48,8 +48,9 @@ Vector2 ScrollRect::CalculateOffset(const Vector2& delta) const {
         if (!axes[a]) continue;
         mn[a] += delta[a];
         mx[a] += delta[a];
-        if (mn[a] > viewBounds_.min[a]) off[a] = viewBounds_.min[a] - mn[a];
-        else if (mx[a] < viewBounds_.max[a]) off[a] = viewBounds_.max[a] - mx[a];
+        // A hair of rounding from the corner transforms is no reason to spring.
+        if (mn[a] > viewBounds_.min[a] + 1e-3f) off[a] = viewBounds_.min[a] - mn[a];
+        else if (mx[a] < viewBounds_.max[a] - 1e-3f) off[a] = viewBounds_.max[a] - mx[a];
     }
     return off;
 }
