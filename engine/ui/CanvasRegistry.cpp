@@ -66,6 +66,7 @@ struct Builder {
     };
     UIDrawList* list = nullptr;
     Matrix4x4 toScreen{1.0f};
+    bool identity = true;  // overlay canvases: world units are screen pixels
     std::vector<Batch> batches;
     std::vector<Item> items;
     std::vector<uint32_t> stage;
@@ -74,6 +75,7 @@ struct Builder {
     void Begin(UIDrawList& l, const Matrix4x4& m) {
         list = &l;
         toScreen = m;
+        identity = m == Matrix4x4(1.0f);
         batches.clear();
         items.clear();
         stage.clear();
@@ -109,23 +111,36 @@ struct Builder {
         Color mul = g->tint();
         mul.a *= alpha;
         if (mul.a <= 0.0f) return;
-        Matrix4x4 M = toScreen * g->transform()->localToWorldMatrix();
-        uint32_t base = uint32_t(list->vertices.size());
+        const Matrix4x4& world = g->transform()->localToWorldMatrix();
+        Matrix4x4 M = identity ? world : toScreen * world;
+        // Screen bounds from the mesh's local bounds: a graphic outside its mask costs four points.
+        const Rect& lb = g->meshBounds();
         float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-        for (const UIVertex& v : m.verts) {
-            Vector4 p = M * Vector4(v.position, 1.0f);
+        for (Vector2 c : {Vector2(lb.xMin(), lb.yMin()), Vector2(lb.xMin(), lb.yMax()), Vector2(lb.xMax(), lb.yMax()),
+                          Vector2(lb.xMax(), lb.yMin())}) {
+            Vector4 p = M * Vector4(c, 0.0f, 1.0f);
             float iw = std::fabs(p.w) > 1e-12f ? 1.0f / p.w : 1.0f;
-            Vector3 sp(p.x * iw, p.y * iw, 0.0f);
-            x0 = std::min(x0, sp.x);
-            x1 = std::max(x1, sp.x);
-            y0 = std::min(y0, sp.y);
-            y1 = std::max(y1, sp.y);
-            list->vertices.push_back({sp, v.uv, v.color * mul});
+            x0 = std::min(x0, p.x * iw);
+            x1 = std::max(x1, p.x * iw);
+            y0 = std::min(y0, p.y * iw);
+            y1 = std::max(y1, p.y * iw);
         }
         Rect bounds{x0, y0, x1 - x0, y1 - y0};
-        if (clip && !Overlaps(bounds, clipRect)) {
-            list->vertices.resize(base);  // wholly outside its mask
-            return;
+        if (clip && !Overlaps(bounds, clipRect)) return;  // wholly outside its mask
+        uint32_t base = uint32_t(list->vertices.size());
+        bool affine = M[0][3] == 0.0f && M[1][3] == 0.0f && M[2][3] == 0.0f && M[3][3] == 1.0f;
+        for (const UIVertex& v : m.verts) {
+            const Vector3& q = v.position;
+            Vector3 sp;
+            if (affine) {
+                sp = Vector3(M[0][0] * q.x + M[1][0] * q.y + M[2][0] * q.z + M[3][0],
+                             M[0][1] * q.x + M[1][1] * q.y + M[2][1] * q.z + M[3][1], 0.0f);
+            } else {
+                Vector4 p = M * Vector4(q, 1.0f);
+                float iw = std::fabs(p.w) > 1e-12f ? 1.0f / p.w : 1.0f;
+                sp = Vector3(p.x * iw, p.y * iw, 0.0f);
+            }
+            list->vertices.push_back({sp, v.uv, v.color * mul});
         }
         for (const auto& s : m.segments) {
             if (s.indexCount == 0) continue;

@@ -69,6 +69,14 @@ const VertexHelper& Graphic::GetMesh() {
         verticesDirty_ = false;
         mesh_.Clear();
         if (!drawsNothing()) OnPopulateMesh(mesh_);
+        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (const UIVertex& v : mesh_.verts) {
+            x0 = std::min(x0, v.position.x);
+            x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            y1 = std::max(y1, v.position.y);
+        }
+        meshBounds_ = mesh_.verts.empty() ? Rect{} : Rect{x0, y0, x1 - x0, y1 - y0};
         ++meshVersion_;
     }
     return mesh_;

@@ -66,6 +66,8 @@ public:
     // The current mesh, rebuilt if dirty.
     const VertexHelper& GetMesh();
     uint64_t meshVersion() const { return meshVersion_; }
+    // Bounds of the current mesh in local space (valid after GetMesh).
+    const Rect& meshBounds() const { return meshBounds_; }
 
     void Fields(FieldVisitor& v) override;
     void Awake() override;
@@ -89,6 +91,7 @@ private:
     void Register();
     void Unregister();
     VertexHelper mesh_;
+    Rect meshBounds_;
     bool verticesDirty_ = true;
     uint64_t meshVersion_ = 0;
     Color tint_ = Color::White();
