@@ -285,7 +285,8 @@ void CanvasRegistry::RaycastAll(const Vector2& sp, std::vector<RaycastResult>& o
     out.clear();
     UpdateLayout();
     static std::vector<Graphic*> graphics;
-    std::vector<Canvas*> roots = SortedRoots();
+    static std::vector<Canvas*> roots;
+    roots = SortedRoots();
     // Front to back: the canvas drawn last first, and within it the graphic drawn last first.
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
         Canvas* c = *it;

@@ -120,7 +120,9 @@ void EventSystem::Move(GameObject* go) {
             if (t->gameObject() == x) return true;
         return false;
     };
-    std::vector<Ref<GameObject>> exits, enters;
+    static std::vector<Ref<GameObject>> exits, enters;
+    exits.clear();
+    enters.clear();
     for (Transform* t = old ? old->transform() : nullptr; t; t = t->parent()) {
         if (contains(go, t->gameObject())) break;
         exits.emplace_back(t->gameObject());

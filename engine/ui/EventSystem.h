@@ -124,7 +124,6 @@ public:
     template <class I, class F>
     static bool Execute(GameObject* go, F&& fn) {
         if (!go) return false;
-        Ref<GameObject> keep(go);
         static thread_local std::vector<std::vector<Ref<Component>>> pool;
         static thread_local size_t depth = 0;
         if (pool.size() <= depth) pool.resize(depth + 1);

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+LayoutController::~LayoutController() { CanvasRegistry::RemoveLayoutController(this); }
+
 void LayoutController::MarkDirty() {
     dirty_ = true;
     CanvasRegistry::LayoutChanged();

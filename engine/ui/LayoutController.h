@@ -10,6 +10,9 @@ namespace engine {
 class LayoutController : public MonoBehaviour {
     VT_ABSTRACT_COMPONENT(LayoutController)
 public:
+    LayoutController() = default;
+    LayoutController(const LayoutController&) = default;
+    ~LayoutController() override;
     void MarkDirty();
     bool dirty() const { return dirty_; }
 
