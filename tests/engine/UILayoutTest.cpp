@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "UITestSupport.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -237,6 +238,31 @@ TEST_F(CameraCanvas, ScreenPointsMapToCanvasPointsAndBack) {
     EXPECT_TRUE(Near(Vector3(s, 0), {270 - 200 * 0.72f, 480 + 300 * 0.72f, 0}, 1e-2f));
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(item, s, cam));
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(item, s + Vector2(40, 0), cam));
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(UITest, TheStartSceneHasTheCanvasAndItsCamera) {
+    ASSERT_TRUE(LoadScene("Scenes/Start.scene"));
+    GameObject* ui = GameObject::Find("UILayer");
+    ASSERT_NE(ui, nullptr);
+    Canvas* c = ui->GetComponent<Canvas>();
+    ASSERT_NE(c, nullptr);
+    GameObject* camGo = GameObject::Find("UILayer/Camera");
+    ASSERT_NE(camGo, nullptr);
+    EXPECT_EQ(c->eventCamera(), camGo->GetComponent<Camera>());
+    Step();
+    EXPECT_NEAR(RectTransform::Of(ui)->rect().width, 750.0f, 1e-2f);
+    EXPECT_TRUE(Near(camGo->transform()->position(), {0, 0, -100}));
+    // A point in the middle of the screen is the middle of the canvas.
+    Vector2 local;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(RectTransform::Of(ui), {270, 480},
+                                                                         c->eventCamera(), local));
+    EXPECT_TRUE(Near(Vector3(local, 0), {0, 0, 0}));
 }
 
 }  // namespace
