@@ -374,3 +374,49 @@ TEST_F(DrawListTest, RectMaskClipsAndNestedMasksIntersect) {
 
 }  // namespace
 }  // namespace uitest
+
+#include "engine/ui/MeshGraphic.h"
+#include "engine/ui/Slider.h"
+
+namespace uitest {
+namespace {
+
+TEST_F(UITest, MeshGraphicsDrawWhatTheirOwnerGives) {
+    MakeCanvas();
+    auto* g = Child(canvasGo->transform(), "shape", {0, 0}, {10, 10})->gameObject()->AddComponent<MeshGraphic>();
+    g->set_color({1, 1, 1, 0.5f});
+    g->SetMesh({{{0, 0, 0}, {0, 0}, Color::Red()}, {{100, 0, 0}, {1, 0}, Color::Red()}, {{0, 100, 0}, {0, 1}, Color::Red()}},
+               {0, 1, 2, 0, 1, 7});  // the second triangle names a missing vertex
+    std::vector<UIDrawList> lists;
+    CanvasRegistry::BuildDrawLists(lists);
+    ASSERT_EQ(lists[0].commands.size(), 1u);
+    EXPECT_EQ(lists[0].commands[0].indexCount, 3u);
+    EXPECT_EQ(lists[0].vertices[0].color, Color(1, 0, 0, 0.5f));
+    EXPECT_NEAR(lists[0].vertices[1].position.x - lists[0].vertices[0].position.x, 72.0f, 1e-3f);
+}
+
+TEST_F(UITest, ControlsReadTheirPartsFromTemplates) {
+    MakeCanvas();
+    auto j = nlohmann::json::parse(R"({
+        "name": "progress_ball", "rect": {"sizeDelta": [400, 30]},
+        "components": [ {"type": "Image"},
+                        {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 3, "fillRect": "Fill Area/Fill",
+                         "targetGraphic": {"path": ".", "type": "Image"}} ],
+        "children": [ {"name": "Fill Area", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                       "children": [ {"name": "Fill", "rect": {"sizeDelta": [0, 0]}, "components": [ {"type": "Image"} ]} ]} ] })");
+    GameObject* proto = BuildFromJson(j, true, "test");
+    ASSERT_NE(proto, nullptr);
+    GameObject* go = Instantiate(proto, canvasGo->transform(), false);
+    auto* s = go->GetComponent<Slider>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_FLOAT_EQ(s->value(), 1.0f);  // clamped at load
+    ASSERT_NE(s->fillRect(), nullptr);
+    EXPECT_EQ(s->fillRect()->gameObject()->transform()->root(), go->transform()->root());  // the copy's own part
+    EXPECT_EQ(s->targetGraphic(), go->GetComponent<Image>());
+    s->set_value(0.25f);
+    EXPECT_FLOAT_EQ(s->fillRect()->rect().width, 100.0f);
+    delete proto;
+}
+
+}  // namespace
+}  // namespace uitest
