@@ -58,7 +58,9 @@ void Animated::StepAll() {
 
 Animated::Animated(const Animated& o) : Behaviour(o), animIndex_(SIZE_MAX) {}
 
-Animated::~Animated() { LeaveAnimation(); }
+Animated::~Animated() {
+    LeaveAnimation();
+}
 
 void Animated::JoinAnimation() {
     EnsureInstalled();
@@ -84,6 +86,8 @@ void Animated::LeaveAnimation() {
     animIndex_ = SIZE_MAX;
 }
 
-void Animations::Install() { EnsureInstalled(); }
+void Animations::Install() {
+    EnsureInstalled();
+}
 
 }  // namespace engine

@@ -18,8 +18,12 @@ namespace {
 const std::string kNoName;
 }  // namespace
 
-const std::string& AnimationState::name() const { return clip_ ? clip_->name : kNoName; }
-float AnimationState::length() const { return clip_ ? clip_->length : 0.0f; }
+const std::string& AnimationState::name() const {
+    return clip_ ? clip_->name : kNoName;
+}
+float AnimationState::length() const {
+    return clip_ ? clip_->length : 0.0f;
+}
 float AnimationState::normalizedTime() const {
     float len = length();
     return len > 0.0f ? time / len : 0.0f;
@@ -61,7 +65,8 @@ void Animation::Build() {
     } else {
         for (auto it = clipsJson_.begin(); it != clipsJson_.end(); ++it) {
             AnimationClip clip;
-            if (AnimationClip::FromJson(it.value(), it.key(), Where(), clip)) lib->clips.push_back(std::move(clip));
+            if (AnimationClip::FromJson(it.value(), it.key(), Where(), clip))
+                lib->clips.push_back(std::move(clip));
         }
     }
     library_ = std::move(lib);
@@ -102,7 +107,9 @@ void Animation::OnEnable() {
     }
 }
 
-void Animation::OnDestroy() { LeaveAnimation(); }
+void Animation::OnDestroy() {
+    LeaveAnimation();
+}
 
 int Animation::Find(std::string_view clip) const {
     for (size_t i = 0; i < states_.size(); ++i)
@@ -122,7 +129,7 @@ void Animation::StopCurrent() {
     current_ = -1;
 }
 
-void Animation::Start(int index, int holdFrame) {
+void Animation::Begin(int index, int holdFrame) {
     current_ = index;
     AnimationState& s = states_[size_t(index)];
     s.playing_ = true;
@@ -144,7 +151,7 @@ bool Animation::Play(std::string_view clip) {
     queue_.clear();
     if (current_ == i) return true;
     StopCurrent();
-    Start(i, Time::frameCount());
+    Begin(i, Time::frameCount());
     return true;
 }
 
@@ -154,8 +161,10 @@ bool Animation::PlayQueued(std::string_view clip) {
         Debug::LogWarning(Where() + ": no clip named \"" + std::string(clip) + "\" to queue");
         return false;
     }
-    if (current_ < 0 && queue_.empty()) Start(i, Time::frameCount());
-    else queue_.push_back(i);
+    if (current_ < 0 && queue_.empty())
+        Begin(i, Time::frameCount());
+    else
+        queue_.push_back(i);
     return true;
 }
 
@@ -192,7 +201,7 @@ void Animation::StepAnimation(float dt, int frame) {
     if (current_ < 0 && !queue_.empty()) {
         int next = queue_.front();
         queue_.erase(queue_.begin());
-        Start(next, frame);
+        Begin(next, frame);
     }
     if (current_ < 0) return;
     AnimationState& s = states_[size_t(current_)];
@@ -208,9 +217,9 @@ void Animation::StepAnimation(float dt, int frame) {
     if (!queue_.empty()) {
         int next = queue_.front();
         queue_.erase(queue_.begin());
-        Start(next, frame);
+        Begin(next, frame);
         bindings_[size_t(next)].Sample(states_[size_t(next)].clip_->WrapTime(states_[size_t(next)].time,
-                                                                              states_[size_t(next)].wrapMode));
+                                                                             states_[size_t(next)].wrapMode));
     }
 }
 

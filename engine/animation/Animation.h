@@ -12,11 +12,10 @@
 // changed). A clip that plays once stops at its end, holding its last pose, and the next queued
 // clip starts in the same step. The clip player advances on scaled frame time.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/animation/Animated.h"
 #include "engine/animation/AnimationClip.h"
@@ -83,7 +82,7 @@ private:
     void Build();
     void MakeStates();
     int Find(std::string_view clip) const;
-    void Start(int index, int holdFrame);
+    void Begin(int index, int holdFrame);
     void StopCurrent();
     std::string Where() const;
 

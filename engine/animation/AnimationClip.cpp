@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
@@ -18,7 +17,9 @@ namespace {
 
 MaterialResolver g_resolver = nullptr;
 
-bool Finite(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
+bool Finite(const json& j) {
+    return j.is_number() && std::isfinite(j.get<double>());
+}
 
 // The numbers of a key value; false unless it is a number or an array of numbers.
 bool Numbers(const json& v, std::vector<float>& out) {
@@ -37,11 +38,20 @@ bool Numbers(const json& v, std::vector<float>& out) {
 
 int ChannelOf(char c) {
     switch (c) {
-        case 'x': case 'r': return 0;
-        case 'y': case 'g': return 1;
-        case 'z': case 'b': return 2;
-        case 'w': case 'a': return 3;
-        default: return -1;
+        case 'x':
+        case 'r':
+            return 0;
+        case 'y':
+        case 'g':
+            return 1;
+        case 'z':
+        case 'b':
+            return 2;
+        case 'w':
+        case 'a':
+            return 3;
+        default:
+            return -1;
     }
 }
 
@@ -70,8 +80,10 @@ float AnimationCurve::Evaluate(float t) const {
     if (span <= 0.0f) return b.value;
     float u = (t - a.time) / span;
     switch (interpolation) {
-        case Interpolation::Constant: return a.value;
-        case Interpolation::Linear: return a.value + (b.value - a.value) * u;
+        case Interpolation::Constant:
+            return a.value;
+        case Interpolation::Linear:
+            return a.value + (b.value - a.value) * u;
         case Interpolation::Smooth: {
             float u2 = u * u, u3 = u2 * u;
             float h00 = 2 * u3 - 3 * u2 + 1, h10 = u3 - 2 * u2 + u, h01 = -2 * u3 + 3 * u2, h11 = u3 - u2;
@@ -82,11 +94,16 @@ float AnimationCurve::Evaluate(float t) const {
 }
 
 bool WrapModeFromName(const std::string& name, WrapMode& out) {
-    if (name == "once") out = WrapMode::Once;
-    else if (name == "loop") out = WrapMode::Loop;
-    else if (name == "pingpong") out = WrapMode::PingPong;
-    else if (name == "clamp") out = WrapMode::ClampForever;
-    else return false;
+    if (name == "once")
+        out = WrapMode::Once;
+    else if (name == "loop")
+        out = WrapMode::Loop;
+    else if (name == "pingpong")
+        out = WrapMode::PingPong;
+    else if (name == "clamp")
+        out = WrapMode::ClampForever;
+    else
+        return false;
     return true;
 }
 
@@ -103,12 +120,14 @@ float AnimationClip::WrapTime(float t, WrapMode mode) const {
             return r <= length ? r : 2.0f * length - r;
         }
         case WrapMode::Once:
-        case WrapMode::ClampForever: break;
+        case WrapMode::ClampForever:
+            break;
     }
     return std::clamp(t, 0.0f, length);
 }
 
-bool AnimationClip::FromJson(const json& j, const std::string& name, const std::string& where, AnimationClip& out) {
+bool AnimationClip::FromJson(const json& j, const std::string& name, const std::string& where,
+                             AnimationClip& out) {
     auto fail = [&](const std::string& why) {
         Debug::LogError(where + ": clip \"" + name + "\": " + why);
         return false;
@@ -131,9 +150,11 @@ bool AnimationClip::FromJson(const json& j, const std::string& name, const std::
         for (const json& c : j["curves"]) {
             ++index;
             std::string at = "curve " + std::to_string(index);
-            auto skip = [&](const std::string& why) { Debug::LogError(where + ": clip \"" + name + "\", " + at + ": " + why); };
-            if (!c.is_object() || !c.contains("property") || !c["property"].is_string() || !c.contains("keys") ||
-                !c["keys"].is_array()) {
+            auto skip = [&](const std::string& why) {
+                Debug::LogError(where + ": clip \"" + name + "\", " + at + ": " + why);
+            };
+            if (!c.is_object() || !c.contains("property") || !c["property"].is_string() ||
+                !c.contains("keys") || !c["keys"].is_array()) {
                 skip("needs a \"property\" and a list of \"keys\"");
                 continue;
             }
@@ -149,9 +170,12 @@ bool AnimationClip::FromJson(const json& j, const std::string& name, const std::
             AnimationCurve::Interpolation interp = AnimationCurve::Interpolation::Linear;
             if (c.contains("interpolation")) {
                 std::string s = c["interpolation"].is_string() ? c["interpolation"].get<std::string>() : "";
-                if (s == "linear") interp = AnimationCurve::Interpolation::Linear;
-                else if (s == "constant") interp = AnimationCurve::Interpolation::Constant;
-                else if (s == "smooth") interp = AnimationCurve::Interpolation::Smooth;
+                if (s == "linear")
+                    interp = AnimationCurve::Interpolation::Linear;
+                else if (s == "constant")
+                    interp = AnimationCurve::Interpolation::Constant;
+                else if (s == "smooth")
+                    interp = AnimationCurve::Interpolation::Smooth;
                 else {
                     skip("\"interpolation\" is linear, constant or smooth");
                     continue;
@@ -178,7 +202,8 @@ bool AnimationClip::FromJson(const json& j, const std::string& name, const std::
                     arity = 3;
                     return true;
                 }
-                if (prop.size() == base.size() + 2 && prop.compare(0, base.size(), base) == 0 && prop[base.size()] == '.') {
+                if (prop.size() == base.size() + 2 && prop.compare(0, base.size(), base) == 0 &&
+                    prop[base.size()] == '.') {
                     int ch = ChannelOf(prop.back());
                     if (ch < 0 || ch > 2) return false;
                     target = t;
@@ -188,11 +213,14 @@ bool AnimationClip::FromJson(const json& j, const std::string& name, const std::
                 }
                 return false;
             };
-            if (axisOf("localPosition", ClipTarget::LocalPosition) || axisOf("localEulerAngles", ClipTarget::LocalEuler) ||
-                axisOf("localRotation", ClipTarget::LocalEuler) || axisOf("localScale", ClipTarget::LocalScale)) {
+            if (axisOf("localPosition", ClipTarget::LocalPosition) ||
+                axisOf("localEulerAngles", ClipTarget::LocalEuler) ||
+                axisOf("localRotation", ClipTarget::LocalEuler) ||
+                axisOf("localScale", ClipTarget::LocalScale)) {
             } else if (prop.rfind("material.", 0) == 0 && prop.size() > 9) {
                 matProp = prop.substr(9);
-                std::string kind = c.contains("kind") && c["kind"].is_string() ? c["kind"].get<std::string>() : "";
+                std::string kind =
+                    c.contains("kind") && c["kind"].is_string() ? c["kind"].get<std::string>() : "";
                 int ch = -1;
                 if (matProp.size() > 2 && matProp[matProp.size() - 2] == '.') {
                     ch = ChannelOf(matProp.back());
@@ -200,7 +228,9 @@ bool AnimationClip::FromJson(const json& j, const std::string& name, const std::
                 }
                 if (!c["keys"].empty() && ch < 0) {
                     const json& k0 = c["keys"][0];
-                    const json* v0 = k0.is_array() && k0.size() == 2 ? &k0[1] : (k0.is_object() && k0.contains("v") ? &k0["v"] : nullptr);
+                    const json* v0 = k0.is_array() && k0.size() == 2
+                                         ? &k0[1]
+                                         : (k0.is_object() && k0.contains("v") ? &k0["v"] : nullptr);
                     arity = v0 && v0->is_array() ? int(v0->size()) : 1;
                 } else {
                     arity = 1;
@@ -227,22 +257,29 @@ bool AnimationClip::FromJson(const json& j, const std::string& name, const std::
             bool bad = false;
             for (const json& k : c["keys"]) {
                 const json *t = nullptr, *v = nullptr;
-                if (k.is_array() && k.size() == 2) t = &k[0], v = &k[1];
-                else if (k.is_object() && k.contains("t") && k.contains("v")) t = &k["t"], v = &k["v"];
-                if (!t || !Finite(*t) || !Numbers(*v, nums) || int(nums.size()) != arity || t->get<float>() < 0.0f) {
+                if (k.is_array() && k.size() == 2)
+                    t = &k[0], v = &k[1];
+                else if (k.is_object() && k.contains("t") && k.contains("v"))
+                    t = &k["t"], v = &k["v"];
+                if (!t || !Finite(*t) || !Numbers(*v, nums) || int(nums.size()) != arity ||
+                    t->get<float>() < 0.0f) {
                     bad = true;
                     break;
                 }
-                for (int i = 0; i < arity; ++i) channels[size_t(i)].keys.push_back({t->get<float>(), nums[size_t(i)], 0.0f});
+                for (int i = 0; i < arity; ++i)
+                    channels[size_t(i)].keys.push_back({t->get<float>(), nums[size_t(i)], 0.0f});
             }
             if (bad || channels[0].keys.empty()) {
-                skip("keys are [time, value] with a time of 0 or more and " + std::to_string(arity) + " number(s)");
+                skip("keys are [time, value] with a time of 0 or more and " + std::to_string(arity) +
+                     " number(s)");
                 continue;
             }
             for (int i = 0; i < arity; ++i) {
                 AnimationCurve& curve = channels[size_t(i)];
                 std::stable_sort(curve.keys.begin(), curve.keys.end(),
-                                 [](const AnimationCurve::Key& a, const AnimationCurve::Key& b) { return a.time < b.time; });
+                                 [](const AnimationCurve::Key& a, const AnimationCurve::Key& b) {
+                                     return a.time < b.time;
+                                 });
                 curve.interpolation = interp;
                 if (interp == AnimationCurve::Interpolation::Smooth) SmoothSlopes(curve);
                 lastKey = std::max(lastKey, curve.keys.back().time);
@@ -259,7 +296,8 @@ bool AnimationClip::FromJson(const json& j, const std::string& name, const std::
     }
     out.length = lastKey;
     if (j.contains("length")) {
-        if (!Finite(j["length"]) || j["length"].get<float>() < 0.0f) return fail("\"length\" is a number of seconds");
+        if (!Finite(j["length"]) || j["length"].get<float>() < 0.0f)
+            return fail("\"length\" is a number of seconds");
         out.length = j["length"].get<float>();
     }
     return true;
@@ -277,7 +315,8 @@ void ClipBinding::Bind(const AnimationClip* clip, Transform* root, const std::st
             bool reported = false;
             for (size_t k = 0; k < i && !reported; ++k) reported = clip->curves[k].path == c.path;
             if (!reported)
-                Debug::LogWarning(where + ": clip \"" + clip->name + "\" animates \"" + c.path + "\", which is not there");
+                Debug::LogWarning(where + ": clip \"" + clip->name + "\" animates \"" + c.path +
+                                  "\", which is not there");
             continue;
         }
         if (c.target == ClipTarget::LocalPosition || c.target == ClipTarget::LocalEuler ||
@@ -291,13 +330,14 @@ void ClipBinding::Bind(const AnimationClip* clip, Transform* root, const std::st
                 transforms_.push_back(tr);
                 it = transforms_.end() - 1;
             }
-            int base = c.target == ClipTarget::LocalPosition ? 0 : (c.target == ClipTarget::LocalEuler ? 3 : 6);
+            int base =
+                c.target == ClipTarget::LocalPosition ? 0 : (c.target == ClipTarget::LocalEuler ? 3 : 6);
             it->curve[base + c.channel] = int32_t(i);
         } else {
             GameObject* go = t->gameObject();
             auto it = std::find_if(materials_.begin(), materials_.end(), [&](const MaterialTrack& m) {
-                return m.object.get() == go && m.materialIndex == c.materialIndex && *m.property == c.property &&
-                       m.target == c.target;
+                return m.object.get() == go && m.materialIndex == c.materialIndex &&
+                       *m.property == c.property && m.target == c.target;
             });
             if (it == materials_.end()) {
                 MaterialTrack m;
@@ -320,7 +360,9 @@ void ClipBinding::Bind(const AnimationClip* clip, Transform* root, const std::st
 void ClipBinding::Sample(float time) const {
     if (!clip_) return;
     const auto& curves = clip_->curves;
-    auto value = [&](int32_t ci, float keep) { return ci < 0 ? keep : curves[size_t(ci)].curve.Evaluate(time); };
+    auto value = [&](int32_t ci, float keep) {
+        return ci < 0 ? keep : curves[size_t(ci)].curve.Evaluate(time);
+    };
     for (const TransformTrack& tr : transforms_) {
         Transform* t = tr.transform.get();
         if (!t) continue;
@@ -331,7 +373,8 @@ void ClipBinding::Sample(float time) const {
         if (tr.curve[3] >= 0 || tr.curve[4] >= 0 || tr.curve[5] >= 0) {
             bool all = tr.curve[3] >= 0 && tr.curve[4] >= 0 && tr.curve[5] >= 0;
             Vector3 e = all ? Vector3(0.0f) : t->localEulerAngles();
-            t->set_localEulerAngles({value(tr.curve[3], e.x), value(tr.curve[4], e.y), value(tr.curve[5], e.z)});
+            t->set_localEulerAngles(
+                {value(tr.curve[3], e.x), value(tr.curve[4], e.y), value(tr.curve[5], e.z)});
         }
         if (tr.curve[6] >= 0 || tr.curve[7] >= 0 || tr.curve[8] >= 0) {
             Vector3 s = t->localScale();
@@ -345,25 +388,32 @@ void ClipBinding::Sample(float time) const {
         Material* mat = g_resolver(*go, m.materialIndex);
         if (!mat) continue;
         switch (m.target) {
-            case ClipTarget::MaterialFloat: mat->SetFloat(*m.property, value(m.curve[0], 0.0f)); break;
+            case ClipTarget::MaterialFloat:
+                mat->SetFloat(*m.property, value(m.curve[0], 0.0f));
+                break;
             case ClipTarget::MaterialColor: {
                 Color c = mat->GetColor(*m.property);
-                mat->SetColor(*m.property, {value(m.curve[0], c.r), value(m.curve[1], c.g), value(m.curve[2], c.b),
-                                            value(m.curve[3], c.a)});
+                mat->SetColor(*m.property, {value(m.curve[0], c.r), value(m.curve[1], c.g),
+                                            value(m.curve[2], c.b), value(m.curve[3], c.a)});
                 break;
             }
             case ClipTarget::MaterialVector: {
                 Vector4 v = mat->GetVector(*m.property);
-                mat->SetVector(*m.property, {value(m.curve[0], v.x), value(m.curve[1], v.y), value(m.curve[2], v.z),
-                                             value(m.curve[3], v.w)});
+                mat->SetVector(*m.property, {value(m.curve[0], v.x), value(m.curve[1], v.y),
+                                             value(m.curve[2], v.z), value(m.curve[3], v.w)});
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }
 
-void SetAnimationMaterialResolver(MaterialResolver resolver) { g_resolver = resolver; }
-MaterialResolver GetAnimationMaterialResolver() { return g_resolver; }
+void SetAnimationMaterialResolver(MaterialResolver resolver) {
+    g_resolver = resolver;
+}
+MaterialResolver GetAnimationMaterialResolver() {
+    return g_resolver;
+}
 
 }  // namespace engine

@@ -19,10 +19,9 @@
 //
 // Rotation axes a clip does not animate keep the object's current Euler angles.
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Object.h"
 
@@ -47,12 +46,19 @@ struct AnimationCurve {
     float Evaluate(float t) const;
 };
 
-enum class ClipTarget : uint8_t { LocalPosition, LocalEuler, LocalScale, MaterialFloat, MaterialColor, MaterialVector };
+enum class ClipTarget : uint8_t {
+    LocalPosition,
+    LocalEuler,
+    LocalScale,
+    MaterialFloat,
+    MaterialColor,
+    MaterialVector
+};
 
 struct ClipCurve {
     std::string path;
     ClipTarget target = ClipTarget::LocalPosition;
-    int channel = 0;  // axis or colour/vector channel
+    int channel = 0;       // axis or colour/vector channel
     std::string property;  // material property
     int materialIndex = 0;
     AnimationCurve curve;

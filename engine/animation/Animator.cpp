@@ -16,7 +16,9 @@ using json = nlohmann::json;
 using Ctl = AnimatorController;
 
 namespace {
-bool Finite(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
+bool Finite(const json& j) {
+    return j.is_number() && std::isfinite(j.get<double>());
+}
 }  // namespace
 
 int Ctl::FindState(std::string_view name) const {
@@ -40,7 +42,8 @@ std::shared_ptr<const Ctl> Ctl::FromJson(const json& j, const std::string& where
     auto c = std::make_shared<Ctl>();
 
     if (j.contains("parameters")) {
-        if (!j["parameters"].is_array()) err("\"parameters\" is a list");
+        if (!j["parameters"].is_array())
+            err("\"parameters\" is a list");
         else
             for (const json& p : j["parameters"]) {
                 if (!p.is_object() || !p.contains("name") || !p["name"].is_string() || !p.contains("type") ||
@@ -51,19 +54,26 @@ std::shared_ptr<const Ctl> Ctl::FromJson(const json& j, const std::string& where
                 Parameter par;
                 par.name = p["name"].get<std::string>();
                 std::string type = p["type"].get<std::string>();
-                if (type == "float") par.type = ParamType::Float;
-                else if (type == "int") par.type = ParamType::Int;
-                else if (type == "bool") par.type = ParamType::Bool;
-                else if (type == "trigger") par.type = ParamType::Trigger;
+                if (type == "float")
+                    par.type = ParamType::Float;
+                else if (type == "int")
+                    par.type = ParamType::Int;
+                else if (type == "bool")
+                    par.type = ParamType::Bool;
+                else if (type == "trigger")
+                    par.type = ParamType::Trigger;
                 else {
                     err("parameter \"" + par.name + "\": the type is float, int, bool or trigger");
                     continue;
                 }
                 if (p.contains("default")) {
                     const json& d = p["default"];
-                    if (d.is_boolean()) par.value = d.get<bool>() ? 1.0f : 0.0f;
-                    else if (Finite(d)) par.value = par.type == ParamType::Int ? std::round(d.get<float>()) : d.get<float>();
-                    else err("parameter \"" + par.name + "\": the default is a number or true/false");
+                    if (d.is_boolean())
+                        par.value = d.get<bool>() ? 1.0f : 0.0f;
+                    else if (Finite(d))
+                        par.value = par.type == ParamType::Int ? std::round(d.get<float>()) : d.get<float>();
+                    else
+                        err("parameter \"" + par.name + "\": the default is a number or true/false");
                 }
                 if (par.type == ParamType::Trigger) par.value = 0.0f;
                 if (c->FindParameter(par.name) >= 0) {
@@ -76,7 +86,8 @@ std::shared_ptr<const Ctl> Ctl::FromJson(const json& j, const std::string& where
 
     std::vector<std::string> clipNames;
     if (j.contains("clips")) {
-        if (!j["clips"].is_object()) err("\"clips\" maps clip names to clips");
+        if (!j["clips"].is_object())
+            err("\"clips\" maps clip names to clips");
         else
             for (auto it = j["clips"].begin(); it != j["clips"].end(); ++it) {
                 AnimationClip clip;
@@ -105,12 +116,16 @@ std::shared_ptr<const Ctl> Ctl::FromJson(const json& j, const std::string& where
         if (s.contains("clip")) {
             std::string clip = s["clip"].is_string() ? s["clip"].get<std::string>() : "";
             auto found = std::find(clipNames.begin(), clipNames.end(), clip);
-            if (found == clipNames.end()) err("state \"" + st.name + "\": no clip \"" + clip + "\"");
-            else st.clip = int(found - clipNames.begin());
+            if (found == clipNames.end())
+                err("state \"" + st.name + "\": no clip \"" + clip + "\"");
+            else
+                st.clip = int(found - clipNames.begin());
         }
         if (s.contains("speed")) {
-            if (Finite(s["speed"])) st.speed = s["speed"].get<float>();
-            else err("state \"" + st.name + "\": the speed is a number");
+            if (Finite(s["speed"]))
+                st.speed = s["speed"].get<float>();
+            else
+                err("state \"" + st.name + "\": the speed is a number");
         }
         c->states.push_back(std::move(st));
     }
@@ -120,12 +135,15 @@ std::shared_ptr<const Ctl> Ctl::FromJson(const json& j, const std::string& where
     }
     if (j.contains("default")) {
         int d = j["default"].is_string() ? c->FindState(j["default"].get<std::string>()) : -1;
-        if (d < 0) err("the default state is not one of the states");
-        else c->defaultState = d;
+        if (d < 0)
+            err("the default state is not one of the states");
+        else
+            c->defaultState = d;
     }
 
     if (j.contains("transitions")) {
-        if (!j["transitions"].is_array()) err("\"transitions\" is a list");
+        if (!j["transitions"].is_array())
+            err("\"transitions\" is a list");
         else {
             std::vector<Transition> any, own;
             int index = -1;
@@ -147,10 +165,12 @@ std::shared_ptr<const Ctl> Ctl::FromJson(const json& j, const std::string& where
                 }
                 bool bad = false;
                 if (t.contains("conditions")) {
-                    if (!t["conditions"].is_array()) bad = true;
+                    if (!t["conditions"].is_array())
+                        bad = true;
                     else
                         for (const json& cj : t["conditions"]) {
-                            if (!cj.is_object() || !cj.contains("parameter") || !cj["parameter"].is_string()) {
+                            if (!cj.is_object() || !cj.contains("parameter") ||
+                                !cj["parameter"].is_string()) {
                                 bad = true;
                                 break;
                             }
@@ -161,22 +181,33 @@ std::shared_ptr<const Ctl> Ctl::FromJson(const json& j, const std::string& where
                                 break;
                             }
                             ParamType type = c->parameters[size_t(cond.parameter)].type;
-                            std::string mode = cj.contains("mode") && cj["mode"].is_string() ? cj["mode"].get<std::string>() : "";
+                            std::string mode = cj.contains("mode") && cj["mode"].is_string()
+                                                   ? cj["mode"].get<std::string>()
+                                                   : "";
                             if (cj.contains("value")) {
-                                if (Finite(cj["value"])) cond.threshold = cj["value"].get<float>();
-                                else if (cj["value"].is_boolean()) cond.threshold = cj["value"].get<bool>() ? 1.0f : 0.0f;
+                                if (Finite(cj["value"]))
+                                    cond.threshold = cj["value"].get<float>();
+                                else if (cj["value"].is_boolean())
+                                    cond.threshold = cj["value"].get<bool>() ? 1.0f : 0.0f;
                                 else {
                                     bad = true;
                                     break;
                                 }
                             }
-                            if (type == ParamType::Trigger) cond.mode = Mode::If;
-                            else if (type == ParamType::Bool && (mode.empty() || mode == "true")) cond.mode = Mode::If;
-                            else if (type == ParamType::Bool && mode == "false") cond.mode = Mode::IfNot;
-                            else if (type != ParamType::Bool && mode == "greater") cond.mode = Mode::Greater;
-                            else if (type != ParamType::Bool && mode == "less") cond.mode = Mode::Less;
-                            else if (type == ParamType::Int && mode == "equals") cond.mode = Mode::Equals;
-                            else if (type == ParamType::Int && mode == "notEqual") cond.mode = Mode::NotEqual;
+                            if (type == ParamType::Trigger)
+                                cond.mode = Mode::If;
+                            else if (type == ParamType::Bool && (mode.empty() || mode == "true"))
+                                cond.mode = Mode::If;
+                            else if (type == ParamType::Bool && mode == "false")
+                                cond.mode = Mode::IfNot;
+                            else if (type != ParamType::Bool && mode == "greater")
+                                cond.mode = Mode::Greater;
+                            else if (type != ParamType::Bool && mode == "less")
+                                cond.mode = Mode::Less;
+                            else if (type == ParamType::Int && mode == "equals")
+                                cond.mode = Mode::Equals;
+                            else if (type == ParamType::Int && mode == "notEqual")
+                                cond.mode = Mode::NotEqual;
                             else {
                                 bad = true;
                                 break;
@@ -211,7 +242,11 @@ std::shared_ptr<const Ctl> Ctl::FromJson(const json& j, const std::string& where
 // ----- the component ---------------------------------------------------------------------
 
 Animator::Animator(const Animator& o)
-    : Animated(o), controllerJson_(o.controllerJson_), speed_(o.speed_), controller_(o.controller_), built_(o.built_) {}
+    : Animated(o),
+      controllerJson_(o.controllerJson_),
+      speed_(o.speed_),
+      controller_(o.controller_),
+      built_(o.built_) {}
 
 std::string Animator::Where() const {
     return "Animator on \"" + (gameObject() ? gameObject()->name() : std::string("?")) + "\"";
@@ -251,9 +286,13 @@ void Animator::OnEnable() {
     wasDisabled_ = false;
 }
 
-void Animator::OnDisable() { wasDisabled_ = true; }
+void Animator::OnDisable() {
+    wasDisabled_ = true;
+}
 
-void Animator::OnDestroy() { LeaveAnimation(); }
+void Animator::OnDestroy() {
+    LeaveAnimation();
+}
 
 void Animator::ResetToDefault() {
     values_.clear();
@@ -265,7 +304,8 @@ void Animator::ResetToDefault() {
 
 void Animator::BindClips() {
     bindings_.assign(controller_ ? controller_->clips.size() : 0, ClipBinding());
-    for (size_t i = 0; i < bindings_.size(); ++i) bindings_[i].Bind(&controller_->clips[i], transform(), Where());
+    for (size_t i = 0; i < bindings_.size(); ++i)
+        bindings_[i].Bind(&controller_->clips[i], transform(), Where());
     bound_ = true;
 }
 
@@ -302,7 +342,8 @@ int Animator::Param(std::string_view name, Ctl::ParamType type, const char* call
     // Said once per name: callers often set a parameter every frame.
     if (std::find(warned_.begin(), warned_.end(), name) == warned_.end()) {
         warned_.emplace_back(name);
-        Debug::LogWarning(Where() + ": " + call + ": no parameter \"" + std::string(name) + "\" of that type");
+        Debug::LogWarning(Where() + ": " + call + ": no parameter \"" + std::string(name) +
+                          "\" of that type");
     }
     return -1;
 }
@@ -334,7 +375,9 @@ float Animator::GetFloat(std::string_view n) const {
     int p = Param(n, Ctl::ParamType::Float, "GetFloat");
     return p >= 0 ? values_[size_t(p)] : 0.0f;
 }
-bool Animator::HasState(std::string_view n) const { return controller_ && controller_->FindState(n) >= 0; }
+bool Animator::HasState(std::string_view n) const {
+    return controller_ && controller_->FindState(n) >= 0;
+}
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     AnimatorStateInfo info;
@@ -350,12 +393,18 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
 bool Animator::Holds(const Ctl::Condition& c) const {
     float v = values_[size_t(c.parameter)];
     switch (c.mode) {
-        case Ctl::Mode::If: return v != 0.0f;
-        case Ctl::Mode::IfNot: return v == 0.0f;
-        case Ctl::Mode::Greater: return v > c.threshold;
-        case Ctl::Mode::Less: return v < c.threshold;
-        case Ctl::Mode::Equals: return v == c.threshold;
-        case Ctl::Mode::NotEqual: return v != c.threshold;
+        case Ctl::Mode::If:
+            return v != 0.0f;
+        case Ctl::Mode::IfNot:
+            return v == 0.0f;
+        case Ctl::Mode::Greater:
+            return v > c.threshold;
+        case Ctl::Mode::Less:
+            return v < c.threshold;
+        case Ctl::Mode::Equals:
+            return v == c.threshold;
+        case Ctl::Mode::NotEqual:
+            return v != c.threshold;
     }
     return false;
 }
@@ -387,7 +436,8 @@ void Animator::StepAnimation(float dt, int frame) {
         for (const auto& c : tr.conditions) ok = ok && Holds(c);
         if (!ok) continue;
         for (const auto& c : tr.conditions)
-            if (controller_->parameters[size_t(c.parameter)].type == Ctl::ParamType::Trigger) values_[size_t(c.parameter)] = 0.0f;
+            if (controller_->parameters[size_t(c.parameter)].type == Ctl::ParamType::Trigger)
+                values_[size_t(c.parameter)] = 0.0f;
         Enter(tr.to, 0.0f, frame);
         Sample();
         break;

@@ -4,14 +4,16 @@
 //
 //   { "type": "Animator", "speed": 1,
 //     "controller": {
-//       "parameters": [ {"name": "isDamage", "type": "bool"}, {"name": "status", "type": "int", "default": 0},
+//       "parameters": [ {"name": "isDamage", "type": "bool"}, {"name": "status", "type": "int", "default":
+//       0},
 //                       {"name": "blend", "type": "float"}, {"name": "hit", "type": "trigger"} ],
 //       "clips": { "Idle": { ...clip, see AnimationClip.h... }, "Fire": { ... } },
 //       "states": [ {"name": "Idle", "clip": "Idle"}, {"name": "Fire", "clip": "Fire", "speed": 1.5},
 //                   {"name": "Empty"} ],
 //       "default": "Idle",                                   // else the first state
 //       "transitions": [
-//         {"from": "Idle", "to": "Fire", "conditions": [{"parameter": "status", "mode": "equals", "value": 1}]},
+//         {"from": "Idle", "to": "Fire", "conditions": [{"parameter": "status", "mode": "equals", "value":
+//         1}]},
 //         {"from": "Fire", "to": "Idle", "exitTime": 1},     // when Fire has played once
 //         {"from": "*", "to": "Hurt", "conditions": [{"parameter": "hit"}]} ] } }
 //
@@ -25,16 +27,15 @@
 //
 // Each step the current state's time advances by the scaled frame time times the animator's and
 // the state's speed and its clip is sampled (looping when the clip loops, else held at its end);
-// then transitions are tried, and a state entered is sampled at its start. A state without a clip lasts 1 s. Normalised time is
-// time / length and goes on past 1. Re-enabling a disabled animator starts over from the
+// then transitions are tried, and a state entered is sampled at its start. A state without a clip lasts 1 s.
+// Normalised time is time / length and goes on past 1. Re-enabling a disabled animator starts over from the
 // default state with default parameters.
 #include <cmath>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/animation/Animated.h"
 #include "engine/animation/AnimationClip.h"
@@ -74,7 +75,8 @@ struct AnimatorController {
 
     // Null (and logged errors naming `where`) when the machine is unusable; bad parts are
     // skipped with a logged error.
-    static std::shared_ptr<const AnimatorController> FromJson(const nlohmann::json& j, const std::string& where);
+    static std::shared_ptr<const AnimatorController> FromJson(const nlohmann::json& j,
+                                                              const std::string& where);
     int FindState(std::string_view name) const;
     int FindParameter(std::string_view name) const;
 };

@@ -84,13 +84,17 @@ void SequenceCallback(TweenId seq, std::function<void()> fn, Placement where, fl
 // By-target identity: objects by their Object base, anything else by its address.
 template <class T>
 const void* TargetKey(const T* p) {
-    if constexpr (std::is_base_of_v<Object, T>) return static_cast<const void*>(static_cast<const Object*>(p));
-    else return static_cast<const void*>(p);
+    if constexpr (std::is_base_of_v<Object, T>)
+        return static_cast<const void*>(static_cast<const Object*>(p));
+    else
+        return static_cast<const void*>(p);
 }
 template <class T>
 const Object* TargetLife(const T* p) {
-    if constexpr (std::is_base_of_v<Object, T>) return static_cast<const Object*>(p);
-    else return nullptr;
+    if constexpr (std::is_base_of_v<Object, T>)
+        return static_cast<const Object*>(p);
+    else
+        return nullptr;
 }
 }  // namespace detail
 
@@ -111,7 +115,9 @@ public:
     float Elapsed(bool includeLoops = true) const { return detail::Elapsed(id_, includeLoops); }
     int CompletedLoops() const { return detail::CompletedLoops(id_); }
 
-    Self& SetDelay(float seconds) { return Do([&] { detail::SetDelay(id_, seconds); }); }
+    Self& SetDelay(float seconds) {
+        return Do([&] { detail::SetDelay(id_, seconds); });
+    }
     Self& SetEase(Ease e, float overshoot = kDefaultOvershoot) {
         return Do([&] { detail::SetEase(id_, e, overshoot); });
     }
@@ -120,9 +126,13 @@ public:
         return Do([&] { detail::SetLoops(id_, loops, type); });
     }
     // The end value is taken as an offset from the start value.
-    Self& SetRelative(bool relative = true) { return Do([&] { detail::SetRelative(id_, relative); }); }
+    Self& SetRelative(bool relative = true) {
+        return Do([&] { detail::SetRelative(id_, relative); });
+    }
     // Off: a completed tween stays (paused at its end) until killed.
-    Self& SetAutoKill(bool autoKill) { return Do([&] { detail::SetAutoKill(id_, autoKill); }); }
+    Self& SetAutoKill(bool autoKill) {
+        return Do([&] { detail::SetAutoKill(id_, autoKill); });
+    }
     // Runs on unscaled time, so time scale 0 does not freeze it.
     Self& SetTimeScaleIndependent(bool independent = true) {
         return Do([&] { detail::SetTimeScaleIndependent(id_, independent); });
@@ -138,7 +148,9 @@ public:
     // After every step that moved the tween.
     Self& OnUpdate(std::function<void()> fn) { return Cb(detail::Callback::Update, std::move(fn)); }
     // At the end of each loop (the last included).
-    Self& OnStepComplete(std::function<void()> fn) { return Cb(detail::Callback::StepComplete, std::move(fn)); }
+    Self& OnStepComplete(std::function<void()> fn) {
+        return Cb(detail::Callback::StepComplete, std::move(fn));
+    }
     // Once, when the whole tween is complete.
     Self& OnComplete(std::function<void()> fn) { return Cb(detail::Callback::Complete, std::move(fn)); }
 
@@ -299,7 +311,7 @@ struct Value<Color> {
 };
 
 template <class F>
-inline constexpr bool kStateless = std::is_empty_v<F> && std::is_default_constructible_v<F>;
+inline constexpr bool kStateless = std::is_empty_v<F>&& std::is_default_constructible_v<F>;
 }  // namespace detail
 
 namespace Tweens {
@@ -342,13 +354,24 @@ Tween TargetTo(T* target, Get getter, Set setter, const std::decay_t<std::invoke
     s.end = VT::Pack(end);
     s.duration = duration;
     if constexpr (detail::kStateless<Get> && detail::kStateless<Set>) {
-        s.rawGet = [](detail::TweenData&, void* t, Vector4& out) { out = VT::Pack(Get{}(*static_cast<T*>(t))); };
-        s.rawSet = [](detail::TweenData&, void* t, const Vector4& in) { Set{}(*static_cast<T*>(t), VT::Unpack(in)); };
+        s.rawGet = [](detail::TweenData&, void* t, Vector4& out) {
+            out = VT::Pack(Get{}(*static_cast<T*>(t)));
+        };
+        s.rawSet = [](detail::TweenData&, void* t, const Vector4& in) {
+            Set{}(*static_cast<T*>(t), VT::Unpack(in));
+        };
     } else {
         s.fnGet = [g = std::move(getter), target](Vector4& out) mutable { out = VT::Pack(g(*target)); };
-        s.fnSet = [st = std::move(setter), target](const Vector4& in) mutable { st(*target, VT::Unpack(in)); };
+        s.fnSet = [st = std::move(setter), target](const Vector4& in) mutable {
+            st(*target, VT::Unpack(in));
+        };
     }
-    if (!target) s.rawGet = nullptr, s.rawSet = nullptr, s.fnGet = nullptr, s.fnSet = nullptr;
+    if (!target) {  // refused, with a log line, by CreateValueTween
+        s.rawGet = nullptr;
+        s.rawSet = nullptr;
+        s.fnGet = nullptr;
+        s.fnSet = nullptr;
+    }
     return detail::CreateValueTween(std::move(s));
 }
 
@@ -367,21 +390,22 @@ Tween ScaleX(Transform* t, float x, float duration);
 Tween ScaleY(Transform* t, float y, float duration);
 Tween ScaleZ(Transform* t, float z, float duration);
 Tween Rotate(Transform* t, const Vector3& worldEuler, float duration, RotateMode mode = RotateMode::Fast);
-Tween LocalRotate(Transform* t, const Vector3& localEuler, float duration, RotateMode mode = RotateMode::Fast);
+Tween LocalRotate(Transform* t, const Vector3& localEuler, float duration,
+                  RotateMode mode = RotateMode::Fast);
 
 // Shakes of the local position and local rotation (degrees) about the start value: each
 // offset stays within the strength on every axis, vibrato is the number of shake points per
 // second, randomness (0 to 180 degrees) how far each new direction may stray from the
 // opposite of the last, and fade-out shrinks the offsets towards the end. Random numbers come
 // from engine::Random, so a seeded run repeats. A shake ends exactly at its start value.
-Tween ShakePosition(Transform* t, float duration, const Vector3& strength, int vibrato = 10, float randomness = 90.0f,
-                    bool fadeOut = true);
-Tween ShakePosition(Transform* t, float duration, float strength = 1.0f, int vibrato = 10, float randomness = 90.0f,
-                    bool fadeOut = true);
-Tween ShakeRotation(Transform* t, float duration, const Vector3& strength, int vibrato = 10, float randomness = 90.0f,
-                    bool fadeOut = true);
-Tween ShakeRotation(Transform* t, float duration, float strength = 90.0f, int vibrato = 10, float randomness = 90.0f,
-                    bool fadeOut = true);
+Tween ShakePosition(Transform* t, float duration, const Vector3& strength, int vibrato = 10,
+                    float randomness = 90.0f, bool fadeOut = true);
+Tween ShakePosition(Transform* t, float duration, float strength = 1.0f, int vibrato = 10,
+                    float randomness = 90.0f, bool fadeOut = true);
+Tween ShakeRotation(Transform* t, float duration, const Vector3& strength, int vibrato = 10,
+                    float randomness = 90.0f, bool fadeOut = true);
+Tween ShakeRotation(Transform* t, float duration, float strength = 90.0f, int vibrato = 10,
+                    float randomness = 90.0f, bool fadeOut = true);
 
 // Material tweens (the target is the material). An empty property name means the main colour.
 // Pass the owner (a renderer, its object) when the material belongs to it: the tween then dies

@@ -48,9 +48,13 @@ struct Guard {
     uint32_t rootStamp;
 };
 
-TweenData& At(uint32_t index) { return *P().slots[index]; }
+TweenData& At(uint32_t index) {
+    return *P().slots[index];
+}
 
-bool Alive(const TweenData& d) { return d.lifeSlot == 0 || Object::Resolve(d.lifeSlot, d.lifeGen) != nullptr; }
+bool Alive(const TweenData& d) {
+    return d.lifeSlot == 0 || Object::Resolve(d.lifeSlot, d.lifeGen) != nullptr;
+}
 
 bool Stop(const TweenData& d, uint32_t stamp, const Guard& g) {
     return d.killed || d.stamp != stamp || g.root->killed || g.root->stamp != g.rootStamp;
@@ -209,7 +213,8 @@ TweenData& RootOf(TweenData& d) {
 TweenData* ResolveControllable(TweenId id, const char* what) {
     TweenData* d = Resolve(id);
     if (d && d->parent != kNoParent) {
-        Debug::LogWarning(std::string("Tween: ") + what + " on a tween inside a sequence does nothing; control the sequence");
+        Debug::LogWarning(std::string("Tween: ") + what +
+                          " on a tween inside a sequence does nothing; control the sequence");
         return nullptr;
     }
     return d;
@@ -268,7 +273,9 @@ void Locate(const TweenData& d, double pt, int& loopIdx, double& pos, bool& done
     pos = std::clamp(pt - q * dur, 0.0, dur);
 }
 
-bool BackwardLoop(const TweenData& d, int loopIdx) { return d.loopType == LoopType::Yoyo && (loopIdx & 1); }
+bool BackwardLoop(const TweenData& d, int loopIdx) {
+    return d.loopType == LoopType::Yoyo && (loopIdx & 1);
+}
 
 // ----- values ----------------------------------------------------------------------------
 
@@ -279,7 +286,9 @@ float WrapShortest(float a) {
     return a;
 }
 
-Vector3 Mask(const Vector3& s) { return {s.x != 0.0f ? 1.0f : 0.0f, s.y != 0.0f ? 1.0f : 0.0f, s.z != 0.0f ? 1.0f : 0.0f}; }
+Vector3 Mask(const Vector3& s) {
+    return {s.x != 0.0f ? 1.0f : 0.0f, s.y != 0.0f ? 1.0f : 0.0f, s.z != 0.0f ? 1.0f : 0.0f};
+}
 
 Vector3 NormalizedOr(const Vector3& v, const Vector3& fallback) {
     float m = glm::length(v);
@@ -308,8 +317,11 @@ void BuildShake(TweenData& d) {
                 dir = base;
             } else {
                 Vector3 axis;
-                if (axes == 2) axis = Vector3(1.0f) - mask;  // the plane's normal
-                else axis = NormalizedOr(glm::cross(base, Random::onUnitSphere()), glm::cross(base, firstAxis));
+                if (axes == 2)
+                    axis = Vector3(1.0f) - mask;  // the plane's normal
+                else
+                    axis =
+                        NormalizedOr(glm::cross(base, Random::onUnitSphere()), glm::cross(base, firstAxis));
                 float angle = Random::Range(-spread, spread);
                 dir = NormalizedOr((Quat::AngleAxis(angle, axis) * base) * mask, base);
             }
@@ -371,8 +383,10 @@ bool StartTweener(TweenData& d, bool fire, const Guard& g) {
         case ValueKind::Euler:
             for (int i = 0; i < 3; ++i) {
                 float delta = d.end[i] - cur[i];
-                if (d.relative) delta = d.end[i];
-                else if (d.rotateMode == RotateMode::Fast) delta = WrapShortest(delta);
+                if (d.relative)
+                    delta = d.end[i];
+                else if (d.rotateMode == RotateMode::Fast)
+                    delta = WrapShortest(delta);
                 d.change[i] = delta;
             }
             d.change.w = 0.0f;
@@ -395,8 +409,10 @@ bool StartTweener(TweenData& d, bool fire, const Guard& g) {
 
 void AfterComplete(TweenData& d) {
     if (d.parent != kNoParent) return;
-    if (d.autoKill) KillData(d);
-    else d.playing = false;
+    if (d.autoKill)
+        KillData(d);
+    else
+        d.playing = false;
 }
 
 void GotoAny(TweenData& d, double to, bool fire, const Guard& g);
@@ -589,8 +605,10 @@ void GotoSequence(TweenData& s, double to, bool fire, const Guard& g) {
 }
 
 void GotoAny(TweenData& d, double to, bool fire, const Guard& g) {
-    if (d.isSequence) GotoSequence(d, to, fire, g);
-    else GotoTweener(d, to, fire, g);
+    if (d.isSequence)
+        GotoSequence(d, to, fire, g);
+    else
+        GotoTweener(d, to, fire, g);
 }
 
 // Jumps an outermost tween to its end with its callbacks.
@@ -726,15 +744,21 @@ void Shift(TweenData& s, double by) {
     s.lastAt += by;
 }
 
-bool SaneTime(float v) { return std::isfinite(v); }
+bool SaneTime(float v) {
+    return std::isfinite(v);
+}
 
 }  // namespace
 
 // ----- handle calls ----------------------------------------------------------------------
 
-TweenId IdOf(const TweenData& d) { return {d.index, d.gen}; }
+TweenId IdOf(const TweenData& d) {
+    return {d.index, d.gen};
+}
 
-bool IsActive(TweenId id) { return Resolve(id) != nullptr; }
+bool IsActive(TweenId id) {
+    return Resolve(id) != nullptr;
+}
 
 bool IsPlaying(TweenId id) {
     TweenData* d = Resolve(id);
@@ -839,10 +863,18 @@ void SetCallback(TweenId id, Callback which, std::function<void()> fn) {
     if (!d) return;
     SharedCallback cb = fn ? std::make_shared<std::function<void()>>(std::move(fn)) : nullptr;
     switch (which) {
-        case Callback::Start: d->onStart = std::move(cb); break;
-        case Callback::Update: d->onUpdate = std::move(cb); break;
-        case Callback::StepComplete: d->onStepComplete = std::move(cb); break;
-        case Callback::Complete: d->onComplete = std::move(cb); break;
+        case Callback::Start:
+            d->onStart = std::move(cb);
+            break;
+        case Callback::Update:
+            d->onUpdate = std::move(cb);
+            break;
+        case Callback::StepComplete:
+            d->onStepComplete = std::move(cb);
+            break;
+        case Callback::Complete:
+            d->onComplete = std::move(cb);
+            break;
     }
 }
 
@@ -893,7 +925,8 @@ void SequenceAdd(TweenId seq, TweenId child, Placement where, float at) {
         return;
     }
     if (c == s || c->parent != kNoParent || c->started || c->elapsed > 0.0) {
-        Debug::LogError("Sequence: a tween that has started or already belongs to a sequence cannot be added");
+        Debug::LogError(
+            "Sequence: a tween that has started or already belongs to a sequence cannot be added");
         return;
     }
     for (TweenData* x = s; x->parent != kNoParent; x = &At(x->parent))
@@ -905,9 +938,15 @@ void SequenceAdd(TweenId seq, TweenId child, Placement where, float at) {
     double length = Length(*c);
     double pos = 0.0;
     switch (where) {
-        case Placement::Append: pos = SpanOf(*s); break;
-        case Placement::Join: pos = s->lastAt; break;
-        case Placement::Insert: pos = SaneTime(at) ? std::max(0.0, double(at)) : 0.0; break;
+        case Placement::Append:
+            pos = SpanOf(*s);
+            break;
+        case Placement::Join:
+            pos = s->lastAt;
+            break;
+        case Placement::Insert:
+            pos = SaneTime(at) ? std::max(0.0, double(at)) : 0.0;
+            break;
         case Placement::Prepend:
             Shift(*s, length);
             if (s->intervalEnd > 0.0) s->intervalEnd += length;
@@ -935,8 +974,10 @@ void SequenceCallback(TweenId seq, std::function<void()> fn, Placement where, fl
     TweenData* s = ResolveBuildable(seq);
     if (!s || !fn) return;
     double pos = 0.0;
-    if (where == Placement::Append) pos = SpanOf(*s);
-    else if (where == Placement::Insert) pos = SaneTime(at) ? std::max(0.0, double(at)) : 0.0;
+    if (where == Placement::Append)
+        pos = SpanOf(*s);
+    else if (where == Placement::Insert)
+        pos = SaneTime(at) ? std::max(0.0, double(at)) : 0.0;
     s->callbacks.push_back(std::move(fn));
     InsertItem(*s, {pos, 0, int32_t(s->callbacks.size() - 1)});
 }
@@ -976,7 +1017,9 @@ namespace engine::Tweens {
 
 using namespace engine::detail;
 
-Sequence NewSequence() { return Sequence(detail::NewSequence()); }
+Sequence NewSequence() {
+    return Sequence(detail::NewSequence());
+}
 
 int KillTarget(const void* key, bool complete) {
     return ForEachRoot(key, false, [&](TweenData& d) {
@@ -984,12 +1027,24 @@ int KillTarget(const void* key, bool complete) {
         KillData(d);
     });
 }
-int CompleteTarget(const void* key) { return ForEachRoot(key, false, [](TweenData& d) { CompleteRoot(d); }); }
-int PauseTarget(const void* key) { return ForEachRoot(key, false, [](TweenData& d) { d.playing = false; }); }
-int PlayTarget(const void* key) { return ForEachRoot(key, false, [](TweenData& d) { PlayRoot(d); }); }
-int RestartTarget(const void* key) { return ForEachRoot(key, false, [](TweenData& d) { RestartRoot(d); }); }
-int RewindTarget(const void* key) { return ForEachRoot(key, false, [](TweenData& d) { RewindRoot(d); }); }
-bool IsTweeningTarget(const void* key) { return ForEachRoot(key, false, [](TweenData&) {}) > 0; }
+int CompleteTarget(const void* key) {
+    return ForEachRoot(key, false, [](TweenData& d) { CompleteRoot(d); });
+}
+int PauseTarget(const void* key) {
+    return ForEachRoot(key, false, [](TweenData& d) { d.playing = false; });
+}
+int PlayTarget(const void* key) {
+    return ForEachRoot(key, false, [](TweenData& d) { PlayRoot(d); });
+}
+int RestartTarget(const void* key) {
+    return ForEachRoot(key, false, [](TweenData& d) { RestartRoot(d); });
+}
+int RewindTarget(const void* key) {
+    return ForEachRoot(key, false, [](TweenData& d) { RewindRoot(d); });
+}
+bool IsTweeningTarget(const void* key) {
+    return ForEachRoot(key, false, [](TweenData&) {}) > 0;
+}
 
 int KillAll(bool complete) {
     return ForEachRoot(nullptr, true, [&](TweenData& d) {
@@ -1026,7 +1081,9 @@ void Reserve(int tweens) {
     p.free.reserve(size_t(tweens));
 }
 
-void Install() { EnsureInstalled(); }
+void Install() {
+    EnsureInstalled();
+}
 
 namespace {
 // Installed at boot along with the other engine modules (and on first use otherwise).

@@ -81,12 +81,16 @@ struct TweenData {
 
     bool HasValueAccess() const { return rawGet ? rawSet != nullptr : (fnGet && fnSet); }
     void Read(Vector4& out) {
-        if (rawGet) rawGet(*this, target, out);
-        else fnGet(out);
+        if (rawGet)
+            rawGet(*this, target, out);
+        else
+            fnGet(out);
     }
     void Write(const Vector4& v) {
-        if (rawSet) rawSet(*this, target, v);
-        else fnSet(v);
+        if (rawSet)
+            rawSet(*this, target, v);
+        else
+            fnSet(v);
     }
 };
 

@@ -86,7 +86,8 @@ TEST_F(ClipPlayerTest, PlayStopAndFaults) {
 }
 
 TEST_F(ClipPlayerTest, PlaysAutomaticallyOnEachEnable) {
-    GameObject* box = Spawn("Box", R"({"name": "Box", "components": [ {"type": "Animation", "clip": "Take 001",
+    GameObject* box =
+        Spawn("Box", R"({"name": "Box", "components": [ {"type": "Animation", "clip": "Take 001",
         "clips": { "Take 001": { "length": 1, "curves": [ {"property": "localEulerAngles.z", "keys": [[0, 0], [1, 90]]} ] } }
     } ]})");
     ASSERT_NE(box, nullptr);

@@ -73,7 +73,9 @@ TEST_F(TweenControlTest, CompleteByTargetFiresCallbacksThatMayKillOthers) {
 TEST_F(TweenControlTest, RewindRestartPausePlayByTarget) {
     a->set_position({1, 1, 1});
     int completes = 0, updates = 0;
-    Tween t = Tweens::Move(a, {3, 3, 3}, 1.0f).SetEase(Ease::Linear).SetAutoKill(false).OnComplete([&] { ++completes; });
+    Tween t = Tweens::Move(a, {3, 3, 3}, 1.0f).SetEase(Ease::Linear).SetAutoKill(false).OnComplete([&] {
+        ++completes;
+    });
     t.OnUpdate([&] { ++updates; });
     Step(32, kDt);
     EXPECT_NEAR(a->position().x, 2.0f, 1e-5f);

@@ -53,7 +53,8 @@ TEST(TweenEase, EveryEaseMatchesItsClosedForm) {
     const float ts[4] = {0.0f, 0.25f, 0.5f, 1.0f};
     for (const EaseRow& row : kTable) {
         for (int i = 0; i < 4; ++i)
-            EXPECT_NEAR(EaseValue(row.ease, ts[i]), row.v[i], 2e-5f) << EaseName(row.ease) << " at t=" << ts[i];
+            EXPECT_NEAR(EaseValue(row.ease, ts[i]), row.v[i], 2e-5f)
+                << EaseName(row.ease) << " at t=" << ts[i];
         Ease back;
         ASSERT_TRUE(EaseFromName(EaseName(row.ease), back));
         EXPECT_EQ(back, row.ease);

@@ -31,21 +31,23 @@ float Ramp(float t, float from, float length, float scale = 1.0f) {
 TEST_F(TweenTimeline, SequencePlacesEveryElementAtItsTime) {
     float a = 0, b = 0, c = 0, d = 0, e = 0;
     std::vector<std::pair<const char*, int>> events;
-    auto mark = [&](const char* what) { return [&events, what] { events.push_back({what, Time::frameCount()}); }; };
+    auto mark = [&](const char* what) {
+        return [&events, what] { events.push_back({what, Time::frameCount()}); };
+    };
 
     Sequence inner = Tweens::NewSequence();
     inner.Append(Linear(e, 1.0f, 0.25f));
 
     Sequence s = Tweens::NewSequence();
     s.Append(Linear(a, 1.0f, 0.5f).OnStart(mark("a starts")))  // 0 .. 0.5
-        .Join(Linear(b, 2.0f, 0.25f))                         // 0 .. 0.25
-        .AppendInterval(0.25f)                                // .. 0.75
+        .Join(Linear(b, 2.0f, 0.25f))                          // 0 .. 0.25
+        .AppendInterval(0.25f)                                 // .. 0.75
         .AppendCallback(mark("callback at 0.75"))
-        .Append(Linear(c, 1.0f, 0.25f))                  // 0.75 .. 1
-        .Insert(0.125f, Linear(d, 1.0f, 0.125f))         // 0.125 .. 0.25
+        .Append(Linear(c, 1.0f, 0.25f))           // 0.75 .. 1
+        .Insert(0.125f, Linear(d, 1.0f, 0.125f))  // 0.125 .. 0.25
         .InsertCallback(0.375f, mark("callback at 0.375"))
-        .Append(inner)                                   // 1 .. 1.25
-        .PrependInterval(0.125f)                         // everything 0.125 later
+        .Append(inner)            // 1 .. 1.25
+        .PrependInterval(0.125f)  // everything 0.125 later
         .OnComplete(mark("complete"));
     EXPECT_FLOAT_EQ(s.Duration(), 1.375f);
 
@@ -121,7 +123,9 @@ TEST_F(TweenTimeline, LoopsCountStepsAndCompleteOnce) {
 TEST_F(TweenTimeline, IncrementalLoopsKeepGoingFromTheLastEnd) {
     GameObject* go = GameObject::Create("mover");
     go->transform()->set_localPosition({1, 0, 0});
-    Tween t = Tweens::LocalMove(go->transform(), {2, 1, 0}, 0.25f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
+    Tween t = Tweens::LocalMove(go->transform(), {2, 1, 0}, 0.25f)
+                  .SetEase(Ease::Linear)
+                  .SetLoops(-1, LoopType::Incremental);
     Step(64, kDt);  // four loops
     Vector3 p = go->transform()->localPosition();
     EXPECT_NEAR(p.x, 5.0f, 1e-4f);
@@ -201,6 +205,22 @@ TEST_F(TweenTimeline, ClockStartsInTheFrameThatMadeTheTween) {
     EXPECT_FLOAT_EQ(s->value, 1.0f);
 }
 
+TEST_F(TweenTimeline, ATweenStartedFromACompletionRunsItsFullLength) {
+    // Rise, then on completion the next move: the two take exactly their summed time.
+    float y = 0;
+    int second = -1, begun = Time::frameCount();
+    Linear(y, 3.0f, 0.5f).OnComplete([&] {
+        Linear(y, 9.0f, 0.75f).OnComplete([&] { second = Time::frameCount(); });
+    });
+    Step(32, kDt);
+    EXPECT_FLOAT_EQ(y, 3.0f);
+    Step(24, kDt);
+    EXPECT_NEAR(y, 6.0f, 1e-4f);
+    Step(100, kDt);
+    EXPECT_EQ(second - begun, 80);
+    EXPECT_FLOAT_EQ(y, 9.0f);
+}
+
 TEST_F(TweenTimeline, TimeScaleZeroFreezesAllButIndependentTweens) {
     float scaled = 0, unscaled = 0;
     Linear(scaled, 1.0f, 1.0f);
@@ -219,11 +239,9 @@ TEST_F(TweenTimeline, TimeScaleZeroFreezesAllButIndependentTweens) {
 TEST_F(TweenTimeline, ValueKindsThroughGettersAndSetters) {
     int count = 9;
     std::vector<int> seen;
-    Tweens::To([&] { return count; }, [&](int v) { count = v; }, 0, 9.0f)
-        .SetEase(Ease::Linear)
-        .OnUpdate([&] {
-            if (seen.empty() || seen.back() != count) seen.push_back(count);
-        });
+    Tweens::To([&] { return count; }, [&](int v) { count = v; }, 0, 9.0f).SetEase(Ease::Linear).OnUpdate([&] {
+        if (seen.empty() || seen.back() != count) seen.push_back(count);
+    });
     Color col = Color::White();
     Tweens::To([&] { return col; }, [&](Color c) { col = c; }, Color(1, 0, 0, 0), 1.0f).SetEase(Ease::Linear);
     Vector2 v2(0, 0);
