@@ -1,6 +1,8 @@
 #pragma once
 // Tweens: values driven over time by an ease, run by the frame loop after Update (and its
 // routines and delayed calls), before LateUpdate, on scaled time unless a tween says otherwise.
+// In that after-update phase the system "tweens" runs first and "animation" (engine/animation)
+// right after it, so a clip that drives the same value as a tween has the last word.
 //
 // A Tween or Sequence is a small handle (slot + generation) into a pool. A handle to a tween
 // that has finished and been killed is simply inactive: every call on it does nothing.
