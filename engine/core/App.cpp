@@ -23,6 +23,10 @@ std::vector<std::function<void()>>& Installers() {
     static std::vector<std::function<void()>> v;
     return v;
 }
+std::vector<std::function<void()>>& ResetHooks() {
+    static std::vector<std::function<void()>> v;
+    return v;
+}
 bool g_installed = false;
 volatile std::sig_atomic_t g_sigterm = 0;
 void OnSignal(int) { g_sigterm = 1; }
@@ -198,9 +202,12 @@ void App::StepSeconds(double seconds, double dt) {
 
 void App::Quit() { Application::RaiseQuit(); }
 
+void App::AddResetHook(std::function<void()> f) { ResetHooks().push_back(std::move(f)); }
+
 void App::ResetWorld() {
     World::Get().Reset();
     Application::ResetForTests();
+    for (auto& f : ResetHooks()) f();
 }
 
 int App::Run(const AppOptions& o) {

@@ -477,6 +477,7 @@ void World::Step(double dt) {
 }
 
 void World::Reset() {
+    resetting_ = true;
     auto roots = roots_;
     for (GameObject* go : roots)
         if (Object::Resolve(go->slot(), go->generation())) DestroyNow(go);
@@ -495,6 +496,7 @@ void World::Reset() {
     routines_.clear();
     invokes_.clear();
     Time::Reset();
+    resetting_ = false;
 }
 
 // ---------------------------------------------------------------------------------------
