@@ -36,7 +36,7 @@ Rigidbody* Collider::attachedRigidbody() const {
     PhysicsWorld& w = PhysicsWorld::Get();
     if (w.enabledBodies <= 0 || !gameObject()) return nullptr;
     if (bodyHierarchy_ != Transform::hierarchyVersion() || bodyEpoch_ != w.bodyEpoch()) {
-        body_.reset();
+        body_ = nullptr;
         for (Transform* t = transform(); t && !body_; t = t->parent()) {
             for (auto& c : t->gameObject()->components()) {
                 auto* rb = dynamic_cast<Rigidbody*>(c.get());
@@ -49,7 +49,7 @@ Rigidbody* Collider::attachedRigidbody() const {
         bodyHierarchy_ = Transform::hierarchyVersion();
         bodyEpoch_ = w.bodyEpoch();
     }
-    return body_.get();
+    return body_;
 }
 
 }  // namespace engine

@@ -40,7 +40,9 @@ private:
     friend class PhysicsWorld;
     uint32_t physicsIndex_ = UINT32_MAX;  // place in the physics world's list while enabled
     uint32_t seq_ = 0;                    // registration number: orders pairs and callbacks
-    mutable Ref<Rigidbody> body_;
+    // Cached body; valid while no transform changed parent and no rigidbody came or went
+    // (a rigidbody's destruction changes the epoch, so the pointer cannot dangle).
+    mutable Rigidbody* body_ = nullptr;
     mutable uint64_t bodyHierarchy_ = 0, bodyEpoch_ = 0;
 };
 

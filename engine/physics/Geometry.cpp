@@ -99,9 +99,9 @@ void UpdateBounds(Shape& s) {
 }
 
 bool IsFinite(const Shape& s) {
-    return FiniteVec(s.center) && FiniteVec(s.half) && FiniteVec(s.a) && FiniteVec(s.b) && std::isfinite(s.radius) &&
-           FiniteVec(s.axis[0]) && FiniteVec(s.axis[1]) && FiniteVec(s.axis[2]) && FiniteVec(s.min) &&
-           FiniteVec(s.max);
+    // The bounds are made from every other field, so a NaN or infinity shows there; the
+    // capsule's ends are checked too, as min and max can pass a NaN over.
+    return FiniteVec(s.min) && FiniteVec(s.max) && (s.kind != ShapeKind::Capsule || (FiniteVec(s.a) && FiniteVec(s.b)));
 }
 
 bool BoundsOverlap(const Shape& x, const Shape& y) {

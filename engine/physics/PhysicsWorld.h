@@ -24,6 +24,7 @@ public:
     int enabledBodies = 0;
 
     bool Participates(const Collider* c) const { return c && c->physicsIndex_ != UINT32_MAX; }
+    // The enabled colliders in registration order; may hold nulls (left since the last step).
     const std::vector<Collider*>& colliders() const { return colliders_; }
 
     void Step();
@@ -56,34 +57,108 @@ private:
         int layer;
         bool trigger;
     };
-    struct SortItem {
-        float min, max;
-        uint32_t proxy;
-    };
     struct Pair {
         uint64_t key;  // (lower seq << 32) | higher seq
         uint32_t lo, hi;  // proxies
     };
     enum class State : uint8_t { Enter, Stay, Exit };
+    // Every collider's end goes through ColliderGone, which marks its contacts dead before
+    // the collider is freed: while a contact is not dead, both colliders and their objects
+    // are alive, so the raw pointers are safe to use.
     struct Contact {
         uint64_t key;
-        Ref<Collider> lo, hi;
+        Collider* lo;
+        Collider* hi;
         State state;
         bool entered;  // the enter was delivered and no exit yet
         bool dead;     // ended by a destruction
     };
+    // Bounds grown by half the touch tolerance, grid axes first, as plain floats.
+    struct Bounds {
+        float lo0, hi0, lo1, hi1, lo2, hi2;
+    };
+    struct Cell {
+        int32_t u, v;
+        uint32_t proxy;
+    };
+    struct CellRange {
+        int32_t u0, u1, v0, v1;
+    };
+    void BroadPhase();
+    void TestPair(uint32_t a, uint32_t b);
     void Dispatch(size_t k, State pass);
+    // Calls of a step for contact k: fn on the receivers of `self`, stopping as soon as the
+    // contact ends or (for enters and stays) a side stops taking part.
+    template <class Fn>
+    bool DeliverInStep(Collider* self, size_t k, State pass, Fn&& fn);
+    bool StepValid(size_t k, State pass) const {
+        const Contact& c = contacts_[k];
+        return !c.dead && (pass == State::Exit || (Participates(c.lo) && Participates(c.hi)));
+    }
+    // Calls fn on the enabled components of go in order; a component destroyed or added by a
+    // call does not upset the walk. Stops (false) once ok() fails, touching nothing more.
+    template <class Fn, class Ok>
+    static bool CallComponents(GameObject* go, Fn& fn, Ok& ok);
 
-    std::vector<Collider*> colliders_;
+    void Compact();
+    void SortPairs();
+
+    std::vector<Collider*> colliders_;  // registration order
+    bool holes_ = false;
     uint32_t nextSeq_ = 1;
     uint64_t bodyEpoch_ = 1;
     bool stepping_ = false;
     std::vector<Proxy> proxies_;
-    std::vector<SortItem> order_;
-    std::vector<Pair> pairs_;
+    std::vector<Bounds> bounds_;      // per proxy
+    std::vector<float> scratch_;
+    std::vector<CellRange> ranges_;   // per proxy
+    std::vector<uint32_t> large_;     // proxies covering too many cells
+    std::vector<Cell> cells_;         // grid entries grouped by bucket
+    std::vector<uint32_t> bucketStart_;
+    std::vector<Pair> pairs_, pairsSorted_;
+    std::vector<uint32_t> counts_;
     std::vector<Contact> contacts_, next_;
     std::vector<Ref<Component>> receivers_;  // used as a stack by nested deliveries
 };
+
+template <class Fn, class Ok>
+bool PhysicsWorld::CallComponents(GameObject* go, Fn& fn, Ok& ok) {
+    const auto& comps = go->components();
+    size_t i = 1;  // the transform, always first, never listens
+    while (i < comps.size()) {
+        Component* c = comps[i].get();
+        if (!c->destroying_ && c->enableCalled_) {
+            fn(*c);
+            if (!ok()) return false;
+        }
+        if (i < comps.size() && comps[i].get() == c) {
+            ++i;
+            continue;
+        }
+        // The list changed under the call: carry on after c, or at i if c itself went.
+        for (size_t j = 1; j < comps.size(); ++j)
+            if (comps[j].get() == c) {
+                i = j + 1;
+                break;
+            }
+    }
+    return true;
+}
+
+template <class Fn>
+bool PhysicsWorld::DeliverInStep(Collider* self, size_t k, State pass, Fn&& fn) {
+    auto ok = [this, k, pass] { return StepValid(k, pass); };
+    if (!CallComponents(self->gameObject(), fn, ok)) return false;
+    Rigidbody* body = self->attachedRigidbody();
+    if (!body || body->gameObject() == self->gameObject()) return true;
+    // A call could move self away from the body and destroy the body's object; that would
+    // change the body epoch, and only then is the handle looked at.
+    GameObject* bodyObject = body->gameObject();
+    Ref<GameObject> bodyRef(bodyObject);
+    const uint64_t epoch = bodyEpoch_;
+    auto okBody = [&] { return ok() && (bodyEpoch_ == epoch || bodyRef.get() != nullptr); };
+    return CallComponents(bodyObject, fn, okBody);
+}
 
 template <class Fn, class Valid>
 void PhysicsWorld::Deliver(Collider* self, Fn&& fn, Valid&& valid) {

@@ -265,6 +265,33 @@ TEST_F(PhysicsContacts, ResetWorldDestroysWithoutCallbacks) {
     EXPECT_TRUE(TakeLog().empty());  // no stale contact left behind
 }
 
+TEST_F(PhysicsContacts, HugeShapesAndFarApartCrowdsAreAllFound) {
+    // A wide floor under a row of small balls (the floor covers far more cells than the
+    // balls), and two crowds at opposite ends of the world (too far apart to number every
+    // cell between them). Every touching pair must report, and only those.
+    GameObject* floor = Make("floor", {0, -0.5f, 0});
+    AddBox(floor, {400, 1, 400});
+    floor->AddComponent<Recorder>();
+    int expectedFloor = 0;
+    for (int i = 0; i < 30; ++i) {
+        bool touches = i % 2 == 0;
+        Ball("low" + std::to_string(i), {float(i) * 3.0f - 45.0f, touches ? 0.5f : 0.51f, 0});
+        if (touches) ++expectedFloor;
+    }
+    for (float x : {-4000.0f, 4000.0f})
+        for (int i = 0; i < 20; ++i) Ball("far" + std::to_string(int(x)) + "_" + std::to_string(i), {x + i * 0.9f, 100, 0});
+    Physics::Simulate();
+    Seq log = TakeLog();
+    int floorEnters = 0, crowdEnters = 0;
+    for (auto& e : log) {
+        if (e.rfind("enter floor<-", 0) == 0) ++floorEnters;
+        if (e.rfind("enter far", 0) == 0) ++crowdEnters;
+    }
+    EXPECT_EQ(floorEnters, expectedFloor);
+    EXPECT_EQ(crowdEnters, 2 * 19 * 2);  // neighbours 0.9 apart touch; each pair heard by both
+    EXPECT_EQ(Physics::lastStep().contacts, expectedFloor + 2 * 19);
+}
+
 TEST_F(PhysicsContacts, BrokenTransformTakesNoPart) {
     GameObject* a = Ball("A", {0, 0, 0});
     Ball("B", {0.5f, 0, 0});
