@@ -1,6 +1,8 @@
 // Cost of one fixed step of contacts on a busy battle field: 100 balls, 500 bullets and 60
 // coins moving every step, plus the tank. Reports the time of the step (pair finding and
 // callbacks) and the heap allocations made inside it, counted by the operator new below.
+#include "engine/physics/Physics.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,7 +16,6 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -40,10 +41,18 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
     ++g_allocs;
     return std::malloc(n ? n : 1);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -200,7 +209,7 @@ void BM_FixedStep(benchmark::State& state) {
     App::ResetWorld();
 }
 // Argument: idle pool objects parked at (10000, 10000, 10000).
-BENCHMARK(BM_FixedStep)->Arg(0)->Arg(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixedStep)->Arg(0)->Arg(600)->UseManualTime()->Unit(benchmark::kNanosecond);
 
 void BM_Raycast(benchmark::State& state) {
     BootOnce();

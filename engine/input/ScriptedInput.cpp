@@ -10,7 +10,9 @@ namespace engine {
 
 // ----- building a script ----------------------------------------------------------------
 
-static int ClampFinger(int f) { return f < 0 ? 0 : (f > 9 ? 9 : f); }
+static int ClampFinger(int f) {
+    return f < 0 ? 0 : (f > 9 ? 9 : f);
+}
 
 InputScript::Action& InputScript::Add(Kind kind, int index) {
     Action a;
@@ -136,7 +138,9 @@ void ScriptedInput::Play(const InputScript& script) {
     });
 }
 
-bool ScriptedInput::idle() { return P().queue.empty(); }
+bool ScriptedInput::idle() {
+    return P().queue.empty();
+}
 
 void ScriptedInput::Clear() {
     Player& p = P();
@@ -159,8 +163,10 @@ void ScriptedInput::Pump() {
                 Input::FeedTouch(a.index, a.pos, true);
                 break;
             case K::Move:
-                if (p.down[a.index]) Input::FeedTouch(a.index, a.pos, true);
-                else if (a.index == 0) Input::FeedMousePosition(a.pos);
+                if (p.down[a.index])
+                    Input::FeedTouch(a.index, a.pos, true);
+                else if (a.index == 0)
+                    Input::FeedMousePosition(a.pos);
                 break;
             case K::Release:
                 p.down[a.index] = false;
@@ -189,8 +195,9 @@ void ScriptedInput::Pump() {
 namespace {
 struct ScriptInstaller {
     ScriptInstaller() {
-        App::AddModuleInstaller(
-            [] { Input::AddSampleHook(Input::SampleStage::BeforeSample, "input.script", &ScriptedInput::Pump); });
+        App::AddModuleInstaller([] {
+            Input::AddSampleHook(Input::SampleStage::BeforeSample, "input.script", &ScriptedInput::Pump);
+        });
         App::AddResetHook(&ScriptedInput::Clear);
     }
 } g_scriptInstaller;

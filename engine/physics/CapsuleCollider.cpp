@@ -20,8 +20,8 @@ void CapsuleCollider::Fields(FieldVisitor& v) {
 
 void CapsuleCollider::Awake() {
     if (direction < 0 || direction > 2) {
-        Debug::LogError("CapsuleCollider on \"" + gameObject()->name() + "\": direction " + std::to_string(direction) +
-                        " is not 0, 1 or 2; using 1 (y)");
+        Debug::LogError("CapsuleCollider on \"" + gameObject()->name() + "\": direction " +
+                        std::to_string(direction) + " is not 0, 1 or 2; using 1 (y)");
         direction = 1;
     }
 }

@@ -22,9 +22,15 @@ void Collider::Fields(FieldVisitor& v) {
     v.Field("center", center);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Get().Register(this); }
-void Collider::OnDisable() { PhysicsWorld::Get().Unregister(this); }
-void Collider::OnDestroy() { PhysicsWorld::Get().ColliderGone(this, !World::Get().resetting()); }
+void Collider::OnEnable() {
+    PhysicsWorld::Get().Register(this);
+}
+void Collider::OnDisable() {
+    PhysicsWorld::Get().Unregister(this);
+}
+void Collider::OnDestroy() {
+    PhysicsWorld::Get().ColliderGone(this, !World::Get().resetting());
+}
 
 geometry::Shape Collider::WorldShape() const {
     geometry::Shape s;

@@ -22,13 +22,17 @@ inline float SqDistLocalPointBox(const Vector3& p, const Vector3& h) {
     float s = 0.0f;
     for (int i = 0; i < 3; ++i) {
         float v = p[i];
-        if (v > h[i]) s += (v - h[i]) * (v - h[i]);
-        else if (v < -h[i]) s += (v + h[i]) * (v + h[i]);
+        if (v > h[i])
+            s += (v - h[i]) * (v - h[i]);
+        else if (v < -h[i])
+            s += (v + h[i]) * (v + h[i]);
     }
     return s;
 }
 
-inline bool FiniteVec(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool FiniteVec(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool RaySphere(const Vector3& c, float r, const Vector3& o, const Vector3& d, float& t, Vector3& n) {
     Vector3 m = o - c;
@@ -101,13 +105,14 @@ void UpdateBounds(Shape& s) {
 bool IsFinite(const Shape& s) {
     // The bounds are made from every other field, so a NaN or infinity shows there; the
     // capsule's ends are checked too, as min and max can pass a NaN over.
-    return FiniteVec(s.min) && FiniteVec(s.max) && (s.kind != ShapeKind::Capsule || (FiniteVec(s.a) && FiniteVec(s.b)));
+    return FiniteVec(s.min) && FiniteVec(s.max) &&
+           (s.kind != ShapeKind::Capsule || (FiniteVec(s.a) && FiniteVec(s.b)));
 }
 
 bool BoundsOverlap(const Shape& x, const Shape& y) {
     const float t = kTouchTolerance;
-    return x.min.x <= y.max.x + t && y.min.x <= x.max.x + t && x.min.y <= y.max.y + t && y.min.y <= x.max.y + t &&
-           x.min.z <= y.max.z + t && y.min.z <= x.max.z + t;
+    return x.min.x <= y.max.x + t && y.min.x <= x.max.x + t && x.min.y <= y.max.y + t &&
+           y.min.y <= x.max.y + t && x.min.z <= y.max.z + t && y.min.z <= x.max.z + t;
 }
 
 float SqDistPointSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
@@ -154,7 +159,9 @@ float SqDistSegmentSegment(const Vector3& p1, const Vector3& q1, const Vector3& 
     return glm::dot(c1 - c2, c1 - c2);
 }
 
-float SqDistPointBox(const Vector3& p, const Shape& box) { return SqDistLocalPointBox(ToLocal(box, p), box.half); }
+float SqDistPointBox(const Vector3& p, const Shape& box) {
+    return SqDistLocalPointBox(ToLocal(box, p), box.half);
+}
 
 float SqDistSegmentBox(const Vector3& pa, const Vector3& pb, const Shape& box) {
     // In box space the squared distance along the segment is convex and piecewise
@@ -185,9 +192,12 @@ float SqDistSegmentBox(const Vector3& pa, const Vector3& pb, const Shape& box) {
         for (int i = 0; i < 3; ++i) {
             float v = A[i] + D[i] * tm;
             float off;
-            if (v > h[i]) off = A[i] - h[i];
-            else if (v < -h[i]) off = A[i] + h[i];
-            else continue;
+            if (v > h[i])
+                off = A[i] - h[i];
+            else if (v < -h[i])
+                off = A[i] + h[i];
+            else
+                continue;
             qa += D[i] * D[i];
             qb += 2.0f * D[i] * off;
         }
@@ -270,7 +280,8 @@ bool RayCast(const Shape& s, const Vector3& o, const Vector3& d, float maxDistan
         case ShapeKind::Box: {
             Vector3 lo = ToLocal(s, o);
             Vector3 ld(glm::dot(d, s.axis[0]), glm::dot(d, s.axis[1]), glm::dot(d, s.axis[2]));
-            float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
+            float tmin = -std::numeric_limits<float>::infinity(),
+                  tmax = std::numeric_limits<float>::infinity();
             int enterAxis = -1;
             float enterSign = 0.0f;
             for (int i = 0; i < 3; ++i) {

@@ -120,7 +120,8 @@ void PhysicsWorld::TestPair(uint32_t a, uint32_t b) {
     // The bounds were grown by half the tolerance each, so touching within it passes.
     const Bounds& x = bounds_[a];
     const Bounds& y = bounds_[b];
-    if (x.lo0 > y.hi0 || y.lo0 > x.hi0 || x.lo1 > y.hi1 || y.lo1 > x.hi1 || x.lo2 > y.hi2 || y.lo2 > x.hi2) return;
+    if (x.lo0 > y.hi0 || y.lo0 > x.hi0 || x.lo1 > y.hi1 || y.lo1 > x.hi1 || x.lo2 > y.hi2 || y.lo2 > x.hi2)
+        return;
     const Proxy& pa = proxies_[a];
     const Proxy& pb = proxies_[b];
     if (!(pa.trigger || pb.trigger) || pa.owner == pb.owner) return;
@@ -202,7 +203,8 @@ void PhysicsWorld::BroadPhase() {
     const double area = umin <= umax ? (double(umax) - umin + 1) * (double(vmax) - vmin + 1) : 0.0;
     const bool direct = area <= double(std::max<size_t>(entries * 4, 1024));
     size_t buckets = 64;
-    if (direct) buckets = size_t(area);
+    if (direct)
+        buckets = size_t(area);
     else
         while (buckets < entries * 2) buckets <<= 1;
     const uint32_t mask = uint32_t(buckets - 1);
@@ -294,7 +296,8 @@ void PhysicsWorld::Step() {
         next_.push_back(e);
     };
     auto newOnly = [&](const Pair& p) {
-        next_.push_back({p.key, proxies_[p.lo].collider, proxies_[p.hi].collider, State::Enter, false, false});
+        next_.push_back(
+            {p.key, proxies_[p.lo].collider, proxies_[p.hi].collider, State::Enter, false, false});
     };
     while (i < contacts_.size() || j < pairs_.size()) {
         if (j == pairs_.size() || (i < contacts_.size() && contacts_[i].key < pairs_[j].key)) {
@@ -379,7 +382,8 @@ bool RayUsable(const Ray& ray, float maxDistance, Vector3& dir) {
     if (!(maxDistance >= 0.0f)) return false;  // also refuses NaN
     float len = glm::length(ray.direction);
     if (!(len > 1e-12f) || !std::isfinite(len)) return false;
-    if (!std::isfinite(ray.origin.x) || !std::isfinite(ray.origin.y) || !std::isfinite(ray.origin.z)) return false;
+    if (!std::isfinite(ray.origin.x) || !std::isfinite(ray.origin.y) || !std::isfinite(ray.origin.z))
+        return false;
     dir = ray.direction / len;
     return true;
 }
@@ -436,9 +440,11 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
     std::vector<std::pair<RaycastHit, uint32_t>> found;
-    CastRay(ray, maxDistance, layerMask, [&](const RaycastHit& h, uint32_t seq) { found.emplace_back(h, seq); });
+    CastRay(ray, maxDistance, layerMask,
+            [&](const RaycastHit& h, uint32_t seq) { found.emplace_back(h, seq); });
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        return a.first.distance != b.first.distance ? a.first.distance < b.first.distance : a.second < b.second;
+        return a.first.distance != b.first.distance ? a.first.distance < b.first.distance
+                                                    : a.second < b.second;
     });
     std::vector<RaycastHit> out;
     out.reserve(found.size());
@@ -448,14 +454,16 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
 
 std::vector<Ref<Collider>> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask) {
     std::vector<std::pair<uint32_t, Collider*>> found;
-    if (!std::isfinite(radius) || !std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z))
+    if (!std::isfinite(radius) || !std::isfinite(center.x) || !std::isfinite(center.y) ||
+        !std::isfinite(center.z))
         return {};
     Shape probe = geometry::MakeSphere(center, radius);
     for (Collider* c : PhysicsWorld::Get().colliders()) {
         if (!c || !c->gameObject() || c->gameObject()->isDestroying() || !InMask(c, layerMask)) continue;
         Shape s;
         PhysicsWorld::BuildShape(c, s);
-        if (!PhysicsWorld::Usable(s) || !geometry::BoundsOverlap(probe, s) || !geometry::Overlap(probe, s)) continue;
+        if (!PhysicsWorld::Usable(s) || !geometry::BoundsOverlap(probe, s) || !geometry::Overlap(probe, s))
+            continue;
         found.emplace_back(PhysicsWorld::Seq(c), c);
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -465,12 +473,14 @@ std::vector<Ref<Collider>> Physics::OverlapSphere(const Vector3& center, float r
     return out;
 }
 
-static bool LayerOk(int l) { return l >= 0 && l < 32; }
+static bool LayerOk(int l) {
+    return l >= 0 && l < 32;
+}
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (!LayerOk(layer1) || !LayerOk(layer2)) {
-        Debug::LogError("IgnoreLayerCollision: layers must be between 0 and 31, not " + std::to_string(layer1) +
-                        " and " + std::to_string(layer2));
+        Debug::LogError("IgnoreLayerCollision: layers must be between 0 and 31, not " +
+                        std::to_string(layer1) + " and " + std::to_string(layer2));
         return;
     }
     auto& rows = PhysicsWorld::Get().layerRows;
@@ -488,11 +498,17 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
     return !(PhysicsWorld::Get().layerRows[layer1] & (1u << layer2));
 }
 
-void Physics::ResetLayerCollisionMatrix() { PhysicsWorld::Get().ResetMatrix(); }
+void Physics::ResetLayerCollisionMatrix() {
+    PhysicsWorld::Get().ResetMatrix();
+}
 
-void Physics::Simulate() { PhysicsWorld::Get().Step(); }
+void Physics::Simulate() {
+    PhysicsWorld::Get().Step();
+}
 
-const Physics::StepStats& Physics::lastStep() { return PhysicsWorld::Get().stats; }
+const Physics::StepStats& Physics::lastStep() {
+    return PhysicsWorld::Get().stats;
+}
 
 namespace {
 struct PhysicsInstaller {
@@ -502,7 +518,8 @@ struct PhysicsInstaller {
             World::Get().AddSystem(FramePhase::FixedStep, "physics", &Physics::Simulate);
             // Pointer events right after this frame's input is sampled, before any Start
             // or Update of the frame.
-            Input::AddSampleHook(Input::SampleStage::AfterSample, "physics.pointer", &PointerEvents::Dispatch);
+            Input::AddSampleHook(Input::SampleStage::AfterSample, "physics.pointer",
+                                 &PointerEvents::Dispatch);
         });
         App::AddResetHook([] {
             Physics::ResetLayerCollisionMatrix();

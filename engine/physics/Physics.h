@@ -2,25 +2,31 @@
 // Trigger contacts, ray casts, sphere overlap and the layer collision matrix.
 //
 // Contacts. Every fixed step, after FixedUpdate, every pair of enabled colliders on active
-// objects whose shapes overlap or touch is a contact, when
+// objects whose shapes overlap or touch (exactly: geometry::kTouchTolerance only absorbs
+// float rounding) is a contact, when
 //   - at least one of the two is a trigger (no rigidbody is needed: our objects are all
 //     trigger colliders moved by their transforms),
 //   - the layer collision matrix lets the layers of the two objects collide (all do by
-//     default), and
+//     default, so a layer change alone never changes contacts), and
 //   - they are not on the same object or under the same rigidbody.
 // A contact's first step calls OnTriggerEnter, each later step OnTriggerStay, and the step
 // after it ends OnTriggerExit. It ends when the shapes part (teleports included), when a
 // collider is disabled or its object deactivated (each such change ends the contact even if
-// undone before the next step), or when a collider is destroyed: the exit then comes at once,
-// from the destruction, while the leaving collider can still be read.
+// undone before the next step), or when a collider is destroyed: that exit comes at once,
+// from the destruction, while the leaving collider can still be read. Tearing the whole
+// world down (App::ResetWorld) makes no calls.
 // The calls go to every enabled component on the collider's object (and on its rigidbody's
-// object), first for the collider registered earlier, with the other as the argument; in one
-// step all exits come first, then all enters, then all stays, each in order of registration.
-// A callback may move, deactivate, pool or destroy anything: later calls of that step whose
-// collider or receiver is gone, disabled or inactive are skipped, and an enter that was
-// skipped is never followed by an exit.
+// object), the side registered earlier first, with the other collider as the argument. A
+// collider registers each time it is enabled. In one step all exits come first, then all
+// enters, then all stays, each in registration order of the pairs.
+// A callback may move, deactivate, pool or destroy anything. The rest of the step goes on
+// with what the step found: a moved object still gets its calls, with valid handles; enters
+// and stays of a collider that was disabled, deactivated or destroyed meanwhile are skipped,
+// as are calls to receivers that are gone, disabled or inactive; an enter that was skipped
+// is never followed by an exit.
 // Colliders further than kWorldLimit from the origin on any axis (the pools park objects at
-// 10000 and 20000) take part in neither contacts nor queries.
+// 10000 and 20000) take part in neither contacts nor queries, so parked objects leave their
+// contacts and cost nothing.
 //
 // Queries use the transforms as they are at the call, hit triggers too, and ignore the
 // collision matrix (they have their own layer mask).
@@ -52,7 +58,8 @@ public:
 
     // The first collider the ray enters within maxDistance (a ray starting inside a
     // collider does not hit that one). Equal distances go to the earlier registered.
-    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = INFINITY, int layerMask = AllLayers);
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = INFINITY,
+                        int layerMask = AllLayers);
     static bool Raycast(const Ray& ray, float maxDistance = INFINITY, int layerMask = AllLayers);
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                         float maxDistance = INFINITY, int layerMask = AllLayers);

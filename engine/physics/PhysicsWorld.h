@@ -58,7 +58,7 @@ private:
         bool trigger;
     };
     struct Pair {
-        uint64_t key;  // (lower seq << 32) | higher seq
+        uint64_t key;     // (lower seq << 32) | higher seq
         uint32_t lo, hi;  // proxies
     };
     enum class State : uint8_t { Enter, Stay, Exit };
@@ -109,11 +109,11 @@ private:
     uint64_t bodyEpoch_ = 1;
     bool stepping_ = false;
     std::vector<Proxy> proxies_;
-    std::vector<Bounds> bounds_;      // per proxy
+    std::vector<Bounds> bounds_;  // per proxy
     std::vector<float> scratch_;
-    std::vector<CellRange> ranges_;   // per proxy
-    std::vector<uint32_t> large_;     // proxies covering too many cells
-    std::vector<Cell> cells_;         // grid entries grouped by bucket
+    std::vector<CellRange> ranges_;  // per proxy
+    std::vector<uint32_t> large_;    // proxies covering too many cells
+    std::vector<Cell> cells_;        // grid entries grouped by bucket
     std::vector<uint32_t> bucketStart_;
     std::vector<Pair> pairs_, pairsSorted_;
     std::vector<uint32_t> counts_;

@@ -44,9 +44,13 @@ Collider* PointerEvents::Pick(const Vector2& p) {
     return nullptr;
 }
 
-Collider* PointerEvents::pressed() { return g_pressed.get(); }
+Collider* PointerEvents::pressed() {
+    return g_pressed.get();
+}
 
-void PointerEvents::Reset() { g_pressed.reset(); }
+void PointerEvents::Reset() {
+    g_pressed.reset();
+}
 
 void PointerEvents::Dispatch() {
     Vector2 pos(Input::mousePosition());

@@ -15,7 +15,9 @@ Rigidbody::~Rigidbody() {
     w.BodiesChanged();
 }
 
-void Rigidbody::Fields(FieldVisitor& v) { v.Field("isKinematic", isKinematic); }
+void Rigidbody::Fields(FieldVisitor& v) {
+    v.Field("isKinematic", isKinematic);
+}
 
 void Rigidbody::Awake() {
     if (!isKinematic) {

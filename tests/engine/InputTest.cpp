@@ -1,6 +1,5 @@
 // Touches, mouse and keys as a frame sees them, fed by scripts and by the raw feed.
 #include "PhysicsFixture.h"
-
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 
@@ -116,10 +115,8 @@ TEST_F(InputTest, KeysDownHeldUpAndText) {
         const char* text;
     };
     const Expect frames[] = {
-        {true, true, false, false, false, false, ""},
-        {false, false, true, true, true, false, ""},
-        {false, false, false, false, true, false, "h\xc3\xa9"},
-        {false, false, false, false, true, false, ""},
+        {true, true, false, false, false, false, ""},           {false, false, true, true, true, false, ""},
+        {false, false, false, false, true, false, "h\xc3\xa9"}, {false, false, false, false, true, false, ""},
         {false, false, false, false, false, true, ""},
     };
     for (size_t f = 0; f < std::size(frames); ++f) {

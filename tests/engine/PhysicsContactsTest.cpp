@@ -1,7 +1,6 @@
 // Enter, stay and exit sequences as objects move, leave, switch off and die, and the rules
 // about who pairs with whom.
 #include "PhysicsFixture.h"
-
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -22,8 +21,8 @@ TEST_F(PhysicsContacts, MovingThroughGivesEnterStaysExit) {
         App::Step(0.02);
         for (auto& e : TakeLog()) seen.push_back(std::to_string(int(x)) + " " + e);
     }
-    EXPECT_EQ(seen, (Seq{"-1 enter A<-B", "-1 enter B<-A", "0 stay A<-B", "0 stay B<-A", "1 stay A<-B", "1 stay B<-A",
-                         "2 exit A<-B", "2 exit B<-A"}));
+    EXPECT_EQ(seen, (Seq{"-1 enter A<-B", "-1 enter B<-A", "0 stay A<-B", "0 stay B<-A", "1 stay A<-B",
+                         "1 stay B<-A", "2 exit A<-B", "2 exit B<-A"}));
 }
 
 TEST_F(PhysicsContacts, NoFixedStepNoContacts) {
@@ -89,7 +88,8 @@ TEST_F(PhysicsContacts, SwitchedOffAndOnBetweenStepsExitsThenEnters) {
     Ball("D", {-0.6f, 0, 0});  // a new contact in the same step
     Physics::Simulate();
     // Exits first, then enters; enters in registration order (B, then A again, then D).
-    EXPECT_EQ(TakeLog(), (Seq{"exit A<-B", "exit B<-A", "enter B<-A", "enter A<-B", "enter A<-D", "enter D<-A"}));
+    EXPECT_EQ(TakeLog(),
+              (Seq{"exit A<-B", "exit B<-A", "enter B<-A", "enter A<-B", "enter A<-D", "enter D<-A"}));
 }
 
 TEST_F(PhysicsContacts, DestroyedAtFrameEndExitsAtOnceAndNothingAfter) {
@@ -151,7 +151,8 @@ TEST_F(PhysicsContacts, CallbackPoolingTheOtherKeepsTheStepValid) {
         if (kind == "enter") seenByQ = other->transform()->position();
     };
     Physics::Simulate();
-    EXPECT_EQ(TakeLog(), (Seq{"enter P<-X", "enter X<-P", "enter P<-Q", "enter Q<-P", "enter X<-Q", "enter Q<-X"}));
+    EXPECT_EQ(TakeLog(),
+              (Seq{"enter P<-X", "enter X<-P", "enter P<-Q", "enter Q<-P", "enter X<-Q", "enter Q<-X"}));
     EXPECT_EQ(seenByQ, Vector3(10000, 10000, 10000));  // a valid handle to the moved bullet
     Physics::Simulate();
     EXPECT_EQ(TakeLog(), (Seq{"exit P<-X", "exit X<-P", "exit X<-Q", "exit Q<-X", "stay P<-Q", "stay Q<-P"}));
@@ -233,12 +234,14 @@ TEST_F(PhysicsContacts, RigidbodyGathersItsCollidersAndHearsThem) {
     Ball("Other", {0.9f, 0, 0});
     Physics::Simulate();
     // No pair inside the body; each of its colliders touching Other reaches the root too.
-    EXPECT_EQ(TakeLog(), (Seq{"enter Ball<-Other", "enter Other<-ball", "enter Ball<-Other", "enter Other<-shell"}));
+    EXPECT_EQ(TakeLog(),
+              (Seq{"enter Ball<-Other", "enter Other<-ball", "enter Ball<-Other", "enter Other<-shell"}));
     // Moved out from under the body: it now pairs with its former sibling, and the root no
     // longer hears its contacts.
     second->transform()->SetParent(nullptr);
     Physics::Simulate();
-    EXPECT_EQ(TakeLog(), (Seq{"enter Ball<-shell", "stay Ball<-Other", "stay Other<-ball", "stay Other<-shell"}));
+    EXPECT_EQ(TakeLog(),
+              (Seq{"enter Ball<-shell", "stay Ball<-Other", "stay Other<-ball", "stay Other<-shell"}));
 }
 
 TEST_F(PhysicsContacts, CallsGoToEnabledComponentsInOrder) {
@@ -279,7 +282,8 @@ TEST_F(PhysicsContacts, HugeShapesAndFarApartCrowdsAreAllFound) {
         if (touches) ++expectedFloor;
     }
     for (float x : {-4000.0f, 4000.0f})
-        for (int i = 0; i < 20; ++i) Ball("far" + std::to_string(int(x)) + "_" + std::to_string(i), {x + i * 0.9f, 100, 0});
+        for (int i = 0; i < 20; ++i)
+            Ball("far" + std::to_string(int(x)) + "_" + std::to_string(i), {x + i * 0.9f, 100, 0});
     Physics::Simulate();
     Seq log = TakeLog();
     int floorEnters = 0, crowdEnters = 0;

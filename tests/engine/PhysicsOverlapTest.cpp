@@ -11,15 +11,17 @@ struct Spec {
     Vector3 pos;
     Vector3 euler{0.0f};
     Vector3 scale{1.0f};
-    float radius = 0.5f;           // sphere, capsule
-    Vector3 size{1.0f};            // box
-    float height = 2.0f;           // capsule
-    int direction = 1;             // capsule
+    float radius = 0.5f;  // sphere, capsule
+    Vector3 size{1.0f};   // box
+    float height = 2.0f;  // capsule
+    int direction = 1;    // capsule
     Vector3 center{0.0f};
     Vector3 turn{0.0f};  // turns position and rotation together about the origin
 };
 
-Spec S(Vector3 pos, float r) { return {K::Sphere, pos, {}, Vector3(1.0f), r}; }
+Spec S(Vector3 pos, float r) {
+    return {K::Sphere, pos, {}, Vector3(1.0f), r};
+}
 Spec B(Vector3 pos, Vector3 size, Vector3 euler = {}) {
     Spec s{K::Box, pos, euler};
     s.size = size;
@@ -50,7 +52,9 @@ struct Case {
     bool overlap;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const float R2 = std::sqrt(2.0f);
 
@@ -59,16 +63,19 @@ const Case kCases[] = {
     {"spheres apart", S({0, 0, 0}, 0.5f), S({1.001f, 0, 0}, 0.5f), false},
     {"spheres touching exactly", S({0, 0, 0}, 0.5f), S({1, 0, 0}, 0.5f), true},
     {"spheres overlapping", S({0, 0, 0}, 0.5f), S({0.4f, 0.4f, 0.3f}, 0.25f), true},
-    {"sphere radius takes the largest scale", Scaled(S({0, 0, 0}, 0.5f), {1, 3, 1}), S({2, 0, 0}, 0.5f), true},
+    {"sphere radius takes the largest scale", Scaled(S({0, 0, 0}, 0.5f), {1, 3, 1}), S({2, 0, 0}, 0.5f),
+     true},
     {"sphere scaled but still apart", Scaled(S({0, 0, 0}, 0.5f), {1, 3, 1}), S({2.01f, 0, 0}, 0.5f), false},
     {"sphere center offset in object space", Centered(Scaled(S({0, 0, 0}, 0.5f), {2, 2, 2}), {1, 0, 0}),
      S({3.4f, 0, 0}, 0.5f), true},
     // sphere - box
     {"sphere touching a box face", B({0, 0, 0}, {2, 2, 2}), S({1.5f, 0, 0}, 0.5f), true},
-    {"sphere near a box corner, bounds overlap only", B({0, 0, 0}, {2, 2, 2}), S({1.4f, 1.4f, 0}, 0.5f), false},
-    {"sphere reaches the corner of a rotated box", B({0, 0, 0}, {2, 2, 2}, {0, 0, 45}), S({1.9f, 0, 0}, 0.5f), true},
-    {"sphere just off the corner of a rotated box", B({0, 0, 0}, {2, 2, 2}, {0, 0, 45}), S({1.95f, 0, 0}, 0.5f),
+    {"sphere near a box corner, bounds overlap only", B({0, 0, 0}, {2, 2, 2}), S({1.4f, 1.4f, 0}, 0.5f),
      false},
+    {"sphere reaches the corner of a rotated box", B({0, 0, 0}, {2, 2, 2}, {0, 0, 45}), S({1.9f, 0, 0}, 0.5f),
+     true},
+    {"sphere just off the corner of a rotated box", B({0, 0, 0}, {2, 2, 2}, {0, 0, 45}),
+     S({1.95f, 0, 0}, 0.5f), false},
     {"sphere inside a box", B({0, 0, 0}, {4, 4, 4}), S({0.5f, 0, 0}, 0.1f), true},
     {"box sides scale per axis", Scaled(B({0, 0, 0}, {1, 1, 1}), {4, 1, 1}), S({2.5f, 0, 0}, 0.5f), true},
     {"box scaled per axis, apart", Scaled(B({0, 0, 0}, {1, 1, 1}), {4, 1, 1}), S({0, 1.01f, 0}, 0.5f), false},
@@ -76,15 +83,15 @@ const Case kCases[] = {
     {"boxes touching faces", B({0, 0, 0}, {1, 1, 1}), B({1, 0, 0}, {1, 1, 1}), true},
     {"boxes with a gap", B({0, 0, 0}, {1, 1, 1}), B({1.001f, 0, 0}, {1, 1, 1}), false},
     {"rotated box corner into a face", B({0, 0, 0}, {1, 1, 1}), B({1.2f, 0, 0}, {1, 1, 1}, {0, 0, 45}), true},
-    {"rotated box beside a corner, bounds overlap only", B({0, 0, 0}, {1, 1, 1}), B({1, 1, 0}, {1, 1, 1}, {0, 0, 45}),
-     false},
+    {"rotated box beside a corner, bounds overlap only", B({0, 0, 0}, {1, 1, 1}),
+     B({1, 1, 0}, {1, 1, 1}, {0, 0, 45}), false},
     // Two ridges crossing; turned off the world axes so only an edge-edge axis parts them.
     {"crossed ridges overlap", Turned(B({0, 0, 0}, {1, 1, 1}, {0, 0, 45}), {0, 0, 30}),
      Turned(B({1.40f, 0, 0}, {1, 1, 1}, {0, 45, 0}), {0, 0, 30}), true},
     {"crossed ridges apart on an edge-edge axis", Turned(B({0, 0, 0}, {1, 1, 1}, {0, 0, 45}), {0, 0, 30}),
      Turned(B({1.424f, 0, 0}, {1, 1, 1}, {0, 45, 0}), {0, 0, 30}), false},
-    {"diamonds corner to corner", B({0, 0, 0}, {1, 1, 1}, {0, 0, 45}), B({R2 - 0.01f, 0, 0}, {1, 1, 1}, {0, 0, 45}),
-     true},
+    {"diamonds corner to corner", B({0, 0, 0}, {1, 1, 1}, {0, 0, 45}),
+     B({R2 - 0.01f, 0, 0}, {1, 1, 1}, {0, 0, 45}), true},
     // capsules
     {"sphere touching a capsule cap", C({0, 0, 0}, 0.5f, 3, 1), S({1, 1, 0}, 0.5f), true},
     {"sphere off a capsule cap, bounds overlap only", C({0, 0, 0}, 0.5f, 3, 1), S({1, 1.5f, 0}, 0.5f), false},
@@ -92,17 +99,19 @@ const Case kCases[] = {
     {"parallel capsules apart", C({0, 0, 0}, 0.5f, 3, 1), C({1.01f, 0, 0}, 0.5f, 3, 1), false},
     {"crossed capsules", C({0, 0, 0}, 0.5f, 3, 1), C({0.9f, 0, 0}, 0.5f, 3, 2), true},
     {"crossed capsules apart", C({0, 0, 0}, 0.5f, 3, 1), C({1.1f, 0, 0}, 0.5f, 3, 2), false},
-    {"capsule turned by its object lies along x", C({0, 0, 0}, 0.5f, 3, 1, {90, 0, 0}), S({0, 0, 2.0f}, 0.5f), true},
-    {"turned capsule is short across", C({0, 0, 0}, 0.5f, 3, 1, {90, 0, 0}), S({0, 1.01f, 0}, 0.5f), false},
-    {"capsule height scales along its axis", Scaled(C({0, 0, 0}, 0.5f, 2, 0), {2, 1, 1}), S({2.5f, 0, 0}, 0.5f),
+    {"capsule turned by its object lies along x", C({0, 0, 0}, 0.5f, 3, 1, {90, 0, 0}), S({0, 0, 2.0f}, 0.5f),
      true},
+    {"turned capsule is short across", C({0, 0, 0}, 0.5f, 3, 1, {90, 0, 0}), S({0, 1.01f, 0}, 0.5f), false},
+    {"capsule height scales along its axis", Scaled(C({0, 0, 0}, 0.5f, 2, 0), {2, 1, 1}),
+     S({2.5f, 0, 0}, 0.5f), true},
     {"capsule lying on a box", B({0, 0, 0}, {2, 2, 2}), C({0, 1.5f, 0}, 0.5f, 4, 0), true},
     {"capsule just above a box", B({0, 0, 0}, {2, 2, 2}), C({0, 1.6f, 0}, 0.5f, 4, 0), false},
     {"capsule passing a box edge", B({0, 0, 0}, {2, 2, 2}), C({0, 1.3f, 1.3f}, 0.5f, 4, 0), true},
-    {"capsule passing a box edge, bounds overlap only", B({0, 0, 0}, {2, 2, 2}), C({0, 1.4f, 1.4f}, 0.5f, 4, 0),
-     false},
+    {"capsule passing a box edge, bounds overlap only", B({0, 0, 0}, {2, 2, 2}),
+     C({0, 1.4f, 1.4f}, 0.5f, 4, 0), false},
     {"thin capsule through a box, ends outside", B({0, 0, 0}, {2, 2, 2}), C({0, 0.3f, 0}, 0.1f, 10, 0), true},
-    {"capsule shorter than its width is a sphere", C({0, 0, 0}, 0.5f, 0.2f, 1), S({0, 1.01f, 0}, 0.5f), false},
+    {"capsule shorter than its width is a sphere", C({0, 0, 0}, 0.5f, 0.2f, 1), S({0, 1.01f, 0}, 0.5f),
+     false},
 };
 
 class PhysicsOverlap : public EngineTest, public ::testing::WithParamInterface<Case> {
@@ -141,8 +150,10 @@ TEST_P(PhysicsOverlap, ReportsExactlyWhenShapesMeet) {
         std::vector<std::string> expected;
         if (c.overlap) {
             // Earlier registered first.
-            if (order == 0) expected = {"enter A<-B", "enter B<-A"};
-            else expected = {"enter B<-A", "enter A<-B"};
+            if (order == 0)
+                expected = {"enter A<-B", "enter B<-A"};
+            else
+                expected = {"enter B<-A", "enter A<-B"};
         }
         EXPECT_EQ(TakeLog(), expected) << c.name << " (order " << order << ")";
         DestroyImmediate(a);

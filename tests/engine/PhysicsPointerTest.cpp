@@ -1,6 +1,5 @@
 // Press, drag and release on colliders through scripted input, with press capture.
 #include "PhysicsFixture.h"
-
 #include "engine/core/Camera.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/PointerEvents.h"
@@ -46,7 +45,8 @@ protected:
 TEST_F(PhysicsPointer, PressIsCapturedAcrossADragOffTheCollider) {
     InputScript s;
     s.Press(kCentre).Drag(kEmpty, 3).Wait().Release();
-    EXPECT_EQ(Run(s), (Seq{"0 down target", "1 drag target", "2 drag target", "3 drag target", "4 up target"}));
+    EXPECT_EQ(Run(s),
+              (Seq{"0 down target", "1 drag target", "2 drag target", "3 drag target", "4 up target"}));
     EXPECT_EQ(PointerEvents::pressed(), nullptr);
 }
 

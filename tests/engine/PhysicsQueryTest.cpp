@@ -1,6 +1,5 @@
 // Ray casts and sphere overlap queries with masks and limits.
 #include "PhysicsFixture.h"
-
 #include "engine/core/Camera.h"
 
 namespace vt_test {
@@ -14,7 +13,9 @@ protected:
         r.direction = dir;
         return r;
     }
-    static std::string Name(const RaycastHit& h) { return h.collider ? h.collider->gameObject()->name() : "-"; }
+    static std::string Name(const RaycastHit& h) {
+        return h.collider ? h.collider->gameObject()->name() : "-";
+    }
     static std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
         std::vector<std::string> out;
         for (auto& h : hits) out.push_back(Name(h));
@@ -49,7 +50,7 @@ TEST_F(PhysicsQuery, MaskAndMaxDistanceLimitTheHits) {
     EXPECT_EQ(Name(hit), "far");
     ASSERT_TRUE(Physics::Raycast(RayAlong({0, 0, -10}, {0, 0, 1}), hit, INFINITY, 1 << 8));
     EXPECT_EQ(Name(hit), "near");
-    EXPECT_TRUE(Physics::Raycast(RayAlong({0, 0, -10}, {0, 0, 1}), 11.5f));   // reaches the surface exactly
+    EXPECT_TRUE(Physics::Raycast(RayAlong({0, 0, -10}, {0, 0, 1}), 11.5f));  // reaches the surface exactly
     EXPECT_FALSE(Physics::Raycast(RayAlong({0, 0, -10}, {0, 0, 1}), 11.49f));
     EXPECT_FALSE(Physics::Raycast(RayAlong({0, 0, -10}, {0, 0, 1}), INFINITY, 1 << 3));
     EXPECT_FALSE(Physics::Raycast(RayAlong({0, 0, -10}, {0, 0, 0}), hit));  // no direction
@@ -61,7 +62,8 @@ TEST_F(PhysicsQuery, RaycastAllListsEveryHitNearestFirst) {
     Ball("a", {0, 0, -2});
     GameObject* b = Ball("b", {0, 0, 2});
     b->set_layer(4);
-    EXPECT_EQ(Names(Physics::RaycastAll(RayAlong({0, 0, -10}, {0, 0, 1}))), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(Names(Physics::RaycastAll(RayAlong({0, 0, -10}, {0, 0, 1}))),
+              (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(Names(Physics::RaycastAll(RayAlong({0, 0, -10}, {0, 0, 1}), 13.0f, ~(1 << 4))),
               (std::vector<std::string>{"a"}));
 }
@@ -93,7 +95,10 @@ TEST_F(PhysicsQuery, RaysHitBoxesAndCapsulesOnTheirSurface) {
         {"box face from above", RayAlong({0.5f, 5, 0.5f}, {0, -1, 0}), 4.0f, {0, 1, 0}},
         {"capsule side", RayAlong({10, 0.5f, -5}, {0, 0, 1}), 4.5f, {0, 0, -1}},
         {"capsule cap", RayAlong({10, 5, 0}, {0, -1, 0}), 3.5f, {0, 1, 0}},
-        {"capsule cap off its axis", RayAlong({10.3f, 5, 0}, {0, -1, 0}), 5.0f - (1.0f + 0.4f), {0.6f, 0.8f, 0}},
+        {"capsule cap off its axis",
+         RayAlong({10.3f, 5, 0}, {0, -1, 0}),
+         5.0f - (1.0f + 0.4f),
+         {0.6f, 0.8f, 0}},
     };
     for (const Case& c : cases) {
         RaycastHit hit;
@@ -106,7 +111,7 @@ TEST_F(PhysicsQuery, RaysHitBoxesAndCapsulesOnTheirSurface) {
 }
 
 TEST_F(PhysicsQuery, OverlapSphereHonoursMaskTouchAndState) {
-    Ball("touching", {1.5f, 0, 0});       // radius 0.5 against a probe of 1
+    Ball("touching", {1.5f, 0, 0});  // radius 0.5 against a probe of 1
     Ball("inside", {0, 0, 0});
     GameObject* masked = Ball("masked", {0.5f, 0, 0});
     masked->set_layer(8);
@@ -116,8 +121,10 @@ TEST_F(PhysicsQuery, OverlapSphereHonoursMaskTouchAndState) {
     hidden->SetActive(false);
     Ball("outside", {1.6f, 0, 0});
     Ball("parked", {10000, 10000, 10000});
-    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1.0f)), (std::vector<std::string>{"touching", "inside", "masked"}));
-    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1.0f, ~(1 << 8))), (std::vector<std::string>{"touching", "inside"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1.0f)),
+              (std::vector<std::string>{"touching", "inside", "masked"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1.0f, ~(1 << 8))),
+              (std::vector<std::string>{"touching", "inside"}));
     EXPECT_TRUE(Physics::OverlapSphere({10000, 10000, 10000}, 1.0f).empty());
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, std::nanf("")}, 1.0f).empty());
 }
