@@ -6,7 +6,7 @@ namespace {
 
 enum class K { Sphere, Box, Capsule };
 
-struct Spec {
+struct ShapeDef {
     K kind;
     Vector3 pos;
     Vector3 euler{0.0f};
@@ -19,36 +19,36 @@ struct Spec {
     Vector3 turn{0.0f};  // turns position and rotation together about the origin
 };
 
-Spec S(Vector3 pos, float r) {
+ShapeDef S(Vector3 pos, float r) {
     return {K::Sphere, pos, {}, Vector3(1.0f), r};
 }
-Spec B(Vector3 pos, Vector3 size, Vector3 euler = {}) {
-    Spec s{K::Box, pos, euler};
+ShapeDef B(Vector3 pos, Vector3 size, Vector3 euler = {}) {
+    ShapeDef s{K::Box, pos, euler};
     s.size = size;
     return s;
 }
-Spec C(Vector3 pos, float r, float h, int dir, Vector3 euler = {}) {
-    Spec s{K::Capsule, pos, euler, Vector3(1.0f), r};
+ShapeDef C(Vector3 pos, float r, float h, int dir, Vector3 euler = {}) {
+    ShapeDef s{K::Capsule, pos, euler, Vector3(1.0f), r};
     s.height = h;
     s.direction = dir;
     return s;
 }
-Spec Scaled(Spec s, Vector3 scale) {
+ShapeDef Scaled(ShapeDef s, Vector3 scale) {
     s.scale = scale;
     return s;
 }
-Spec Turned(Spec s, Vector3 turn) {
+ShapeDef Turned(ShapeDef s, Vector3 turn) {
     s.turn = turn;
     return s;
 }
-Spec Centered(Spec s, Vector3 c) {
+ShapeDef Centered(ShapeDef s, Vector3 c) {
     s.center = c;
     return s;
 }
 
 struct Case {
     const char* name;
-    Spec a, b;
+    ShapeDef a, b;
     bool overlap;
 };
 
@@ -116,7 +116,7 @@ const Case kCases[] = {
 
 class PhysicsOverlap : public EngineTest, public ::testing::WithParamInterface<Case> {
 protected:
-    static GameObject* Build(const std::string& name, const Spec& s) {
+    static GameObject* Build(const std::string& name, const ShapeDef& s) {
         Quaternion turn = Quat::Euler(s.turn);
         GameObject* go = Make(name, turn * s.pos);
         go->transform()->set_rotation(turn * Quat::Euler(s.euler));
