@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
 #include "framework/host/HostSettings.h"
 #include "framework/host/RewardedVideoOverlay.h"
 
@@ -65,10 +64,7 @@ void SimulatedHostActivity::ShowAds(int adType) {
         engine::Debug::Log("SimulatedHost: ShowAds(" + std::to_string(adType) + ") with no video ready; nothing shown");
         return;
     }
-    auto* go = engine::GameObject::Create(std::string(RewardedVideoOverlay::OBJECT_NAME));
-    auto* overlay = go->AddComponent<RewardedVideoOverlay>();
-    overlay->Play(adType, s.video.seconds, s.video.watchToEnd, s.receiverObject);
-    video_ = overlay;
+    video_ = RewardedVideoOverlay::Show(adType, s.video.seconds, s.video.watchToEnd, s.receiverObject);
     ++videosShown_;
 }
 
