@@ -118,6 +118,15 @@ void World::RemoveSystem(const std::string& name) {
                    systems_.end());
 }
 
+void World::AddResetHook(std::string name, std::function<void()> fn) {
+    for (auto& h : resetHooks_)
+        if (h.first == name) {
+            h.second = std::move(fn);
+            return;
+        }
+    resetHooks_.emplace_back(std::move(name), std::move(fn));
+}
+
 void World::RunPhase(FramePhase p) {
     for (size_t i = 0; i < systems_.size(); ++i)
         if (systems_[i].phase == p) systems_[i].fn();
@@ -224,11 +233,11 @@ void World::ResumeRoutines(WaitKind kind) {
                 due = kind == WaitKind::NextFrame && frame > suspendedFrame;
                 break;
             case WaitKind::Seconds:
-                due = kind == WaitKind::NextFrame && frame > suspendedFrame && Time::timeAsDouble() >= r->deadline - 1e-9;
+                due = kind == WaitKind::NextFrame && frame > suspendedFrame && Time::timeAsDouble() >= r->deadline - 1e-6;
                 break;
             case WaitKind::Realtime:
                 due = kind == WaitKind::NextFrame && frame > suspendedFrame &&
-                      Time::unscaledTimeAsDouble() >= r->deadline - 1e-9;
+                      Time::unscaledTimeAsDouble() >= r->deadline - 1e-6;
                 break;
             case WaitKind::Until:
                 due = kind == WaitKind::NextFrame && frame > suspendedFrame && (!p.predicate || p.predicate());
@@ -310,7 +319,7 @@ void World::RunInvokes() {
         // Earliest due entry first; ties in scheduling order.
         InvokeEntry* best = nullptr;
         for (auto& e : invokes_) {
-            if (e.cancelled || e.order >= limit || e.at > now + 1e-9) continue;
+            if (e.cancelled || e.order >= limit || e.at > now + 1e-6) continue;
             if (!best || e.at < best->at || (e.at == best->at && e.order < best->order)) best = &e;
         }
         if (!best) break;
@@ -400,7 +409,7 @@ void World::DestroyNow(Object* o) {
 void World::FlushDestroyed() {
     double now = Time::timeAsDouble();
     for (size_t i = 0; i < timedDestroy_.size();) {
-        if (timedDestroy_[i].at <= now + 1e-9) {
+        if (timedDestroy_[i].at <= now + 1e-6) {
             destroyQueue_.emplace_back(timedDestroy_[i].slot, timedDestroy_[i].gen);
             timedDestroy_[i] = timedDestroy_.back();
             timedDestroy_.pop_back();
@@ -477,6 +486,7 @@ void World::Step(double dt) {
 }
 
 void World::Reset() {
+    resetting_ = true;
     auto roots = roots_;
     for (GameObject* go : roots)
         if (Object::Resolve(go->slot(), go->generation())) DestroyNow(go);
@@ -495,6 +505,8 @@ void World::Reset() {
     routines_.clear();
     invokes_.clear();
     Time::Reset();
+    for (auto& h : resetHooks_) h.second();
+    resetting_ = false;
 }
 
 // ---------------------------------------------------------------------------------------
