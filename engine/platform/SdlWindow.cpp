@@ -220,7 +220,7 @@ double SdlWindow::FrameTime() {
 }
 
 bool SdlWindow::Screenshot(const std::string& file) {
-    Image img;
+    Bitmap img;
     if (!renderer_ || !renderer_->ReadFrame(img)) return false;
     std::string err;
     if (!WritePngFile(file, img.width, img.height, img.pixels.data(), err)) {

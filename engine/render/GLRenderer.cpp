@@ -284,6 +284,7 @@ struct GLRenderer::Impl {
     GLuint quadVao = 0, quadVbo = 0;
     GLuint white = 0;
     std::vector<float> scratch;
+    std::vector<uint32_t> scratchIdx;
     std::vector<uint64_t> released;
     uint64_t passSerial = 0;
     int drawCalls = 0;
@@ -515,7 +516,8 @@ struct GLRenderer::Impl {
         }
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch.size() * sizeof(float)), scratch.data(), GL_STATIC_DRAW);
-        std::vector<uint32_t> all;
+        std::vector<uint32_t>& all = scratchIdx;
+        all.clear();
         g.subs.clear();
         for (int s = 0; s < m->subMeshCount(); ++s) {
             const auto& t = m->GetTriangles(s);
@@ -884,7 +886,7 @@ struct GLRenderer::Impl {
         list = nullptr;
     }
 
-    bool ReadFrame(Image& out) {
+    bool ReadFrame(Bitmap& out) {
         if (!ready || !frame.fbo) return false;
         out.width = frame.w;
         out.height = frame.h;
@@ -901,7 +903,7 @@ GLRenderer::GLRenderer() : impl_(std::make_unique<Impl>()) {}
 GLRenderer::~GLRenderer() { impl_->Shutdown(); }
 bool GLRenderer::Init(std::string& error) { return impl_->Init(error); }
 void GLRenderer::Render(const DrawList& list, int width, int height) { impl_->Render(list, width, height); }
-bool GLRenderer::ReadFrame(Image& out) { return impl_->ReadFrame(out); }
+bool GLRenderer::ReadFrame(Bitmap& out) { return impl_->ReadFrame(out); }
 void GLRenderer::Shutdown() { impl_->Shutdown(); }
 int GLRenderer::drawCallsLastFrame() const { return impl_->drawCalls; }
 

@@ -24,7 +24,7 @@ public:
     // framebuffer (the caller swaps).
     void Render(const DrawList& list, int width, int height);
     // The last frame drawn, bottom row first, fully opaque.
-    bool ReadFrame(Image& out);
+    bool ReadFrame(Bitmap& out);
     void Shutdown();
     int drawCallsLastFrame() const;
 

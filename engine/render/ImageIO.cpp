@@ -25,7 +25,7 @@
 
 namespace engine {
 
-bool DecodePng(const std::string& bytes, Image& out, std::string& error) {
+bool DecodePng(const std::string& bytes, Bitmap& out, std::string& error) {
     if (bytes.size() < 8 || std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) != 0) {
         error = "not a PNG file";
         return false;
@@ -50,7 +50,7 @@ bool DecodePng(const std::string& bytes, Image& out, std::string& error) {
     return true;
 }
 
-bool LoadPngFile(const std::string& path, Image& out, std::string& error) {
+bool LoadPngFile(const std::string& path, Bitmap& out, std::string& error) {
     std::string bytes;
     if (!Resources::ReadFile(path, bytes)) {
         error = "cannot read the file";

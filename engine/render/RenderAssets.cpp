@@ -80,7 +80,7 @@ void ApplyTextureSettings(const json& j, Texture2D& t) {
 }
 
 std::shared_ptr<void> LoadTexture(const std::string& full, const std::string& res) {
-    Image img;
+    Bitmap img;
     std::string err;
     if (!LoadPngFile(full, img, err)) {
         Debug::LogError(full + ": cannot load the picture: " + err);

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
@@ -17,6 +18,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/ui/CanvasRegistry.h"
 
 namespace engine {
 
@@ -394,14 +396,11 @@ void RenderSystem::Build(DrawList& out) {
     }
     RenderTexture::ReleaseAllTemporary();
 
-    if (s.provider) {
-        try {
-            s.provider(s.canvases);
-        } catch (const std::exception& e) {
-            Debug::LogException(e);
-            s.canvases.clear();
-        }
-    } else {
+    try {
+        if (s.provider) s.provider(s.canvases);
+        else CanvasRegistry::BuildDrawLists(s.canvases);
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
         s.canvases.clear();
     }
     s.canvasOrder.clear();
@@ -465,7 +464,15 @@ void RenderSystem::RenderFrame() {
     Build(S().list);
 }
 
-void RenderSystem::Install() { World::Get().AddSystem(FramePhase::Render, "render", &RenderSystem::RenderFrame); }
+void RenderSystem::Install() {
+    World::Get().AddSystem(FramePhase::Render, "render", &RenderSystem::RenderFrame);
+    // Animation clips reach materials through the renderer: the renderer's own copy, as
+    // changing one object's look must not change every object sharing the material.
+    SetAnimationMaterialResolver([](GameObject& go, int index) -> Material* {
+        auto* r = go.GetComponent<Renderer>();
+        return r ? r->OwnMaterial(index) : nullptr;
+    });
+}
 
 namespace {
 struct RenderInstaller {

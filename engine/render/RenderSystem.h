@@ -2,9 +2,10 @@
 // The frame's rendering: runs in the world's Render phase, simulates particle systems, then
 // builds the draw list (headless too). A window backend submits the list afterwards.
 //
-// Canvases: the widget module hands its canvases in through SetCanvasProvider. The provider
-// fills the given list (reusing it frame after frame); each canvas is drawn after the 3D of
-// its camera, in sortingOrder, and canvases without a camera are drawn over everything.
+// Canvases: by default the widget module's canvases (CanvasRegistry::BuildDrawLists); a
+// provider set with SetCanvasProvider replaces them (tests, tools), null restores them. The
+// provider fills the given list (reusing it frame after frame); each canvas is drawn after
+// the 3D of its camera, in sortingOrder, and canvases without a camera over everything.
 #include <functional>
 #include <vector>
 

@@ -40,26 +40,24 @@ void Renderer::set_sharedMaterials(const std::vector<Material*>& m) {
     ownedByMe_ = std::move(mine);
 }
 
-Material* Renderer::material() {
-    if (materials_.empty()) set_sharedMaterial(nullptr);
-    if (ownedByMe_[0]) return materials_[0];
-    auto copy = materials_[0] ? std::make_shared<Material>(*materials_[0]) : std::make_shared<Material>("Lit");
-    copy->name = (materials_[0] ? materials_[0]->name : std::string("Default-Material")) + " (Instance)";
-    owned_[0] = copy;
-    ownedByMe_[0] = true;
-    materials_[0] = copy.get();
-    return materials_[0];
+Material* Renderer::OwnMaterial(int index) {
+    if (index < 0) return nullptr;
+    if (materials_.empty() && index == 0) set_sharedMaterial(nullptr);
+    if (size_t(index) >= materials_.size()) return nullptr;
+    size_t i = size_t(index);
+    if (ownedByMe_[i]) return materials_[i];
+    auto copy = materials_[i] ? std::make_shared<Material>(*materials_[i]) : std::make_shared<Material>("Lit");
+    copy->name = (materials_[i] ? materials_[i]->name : std::string("Default-Material")) + " (Instance)";
+    owned_[i] = copy;
+    ownedByMe_[i] = true;
+    materials_[i] = copy.get();
+    return materials_[i];
 }
 
+Material* Renderer::material() { return OwnMaterial(0); }
+
 std::vector<Material*> Renderer::materials() {
-    for (size_t i = 0; i < materials_.size(); ++i) {
-        if (ownedByMe_[i]) continue;
-        auto copy = materials_[i] ? std::make_shared<Material>(*materials_[i]) : std::make_shared<Material>("Lit");
-        copy->name = (materials_[i] ? materials_[i]->name : std::string("Default-Material")) + " (Instance)";
-        owned_[i] = copy;
-        ownedByMe_[i] = true;
-        materials_[i] = copy.get();
-    }
+    for (size_t i = 0; i < materials_.size(); ++i) OwnMaterial(int(i));
     return materials_;
 }
 

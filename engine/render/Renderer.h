@@ -33,6 +33,8 @@ public:
     // Assigning a material gives the renderer that (shared) material.
     void set_material(Material* m) { set_sharedMaterial(m); }
     std::vector<Material*> materials();
+    // The renderer's own copy of one slot (null past the last slot).
+    Material* OwnMaterial(int index);
     bool HasOwnMaterial(int index = 0) const;
 
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;

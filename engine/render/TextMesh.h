@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/TextAnchor.h"
 
 namespace engine {
 
@@ -18,7 +19,6 @@ class MeshRenderer;
 class RenderCollector;
 class Texture2D;
 
-enum class TextAnchor { UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 
 class TextMesh : public Component {

@@ -184,7 +184,7 @@ TEST(RenderImageIO, WrittenPicturesReadBackTheSame) {
     std::string path = (fs::temp_directory_path() / ("vt_png_" + std::to_string(::getpid()) + ".png")).string();
     std::string err;
     ASSERT_TRUE(WritePngFile(path, 5, 4, px.data(), err)) << err;
-    Image img;
+    Bitmap img;
     ASSERT_TRUE(LoadPngFile(path, img, err)) << err;
     EXPECT_EQ(img.width, 5);
     EXPECT_EQ(img.height, 4);

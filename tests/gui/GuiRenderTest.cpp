@@ -31,6 +31,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -90,7 +94,7 @@ protected:
         return r;
     }
     // One frame through the world and the window, then its screenshot read back.
-    Image Frame() {
+    Bitmap Frame() {
         App::Step(1.0 / 60.0);
         window.Present();
         std::string file = (dir / "shot.png").string();
@@ -102,18 +106,18 @@ protected:
                                                   "_" + std::to_string(++frames) + ".png"),
                           fs::copy_options::overwrite_existing, ec);
         }
-        Image img;
+        Bitmap img;
         std::string err;
         EXPECT_TRUE(LoadPngFile(file, img, err)) << err;
         return img;
     }
-    static Rgb At(const Image& img, int x, int y) {  // y from the bottom, as screen points
+    static Rgb At(const Bitmap& img, int x, int y) {  // y from the bottom, as screen points
         x = std::clamp(x, 0, img.width - 1);
         y = std::clamp(y, 0, img.height - 1);
         const uint8_t* p = &img.pixels[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
         return {p[0], p[1], p[2]};
     }
-    static int Count(const Image& img, int x0, int y0, int x1, int y1, bool (*pred)(Rgb)) {
+    static int Count(const Bitmap& img, int x0, int y0, int x1, int y1, bool (*pred)(Rgb)) {
         int n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) n += pred(At(img, x, y)) ? 1 : 0;
@@ -192,7 +196,7 @@ TEST_F(GuiRender, LitSphereCubeTextImageAndChineseTextShowWhereExpected) {
         chinese = TextLine(l, "你好世界", 48, 150, 60, Color(1, 1, 0, 1));
     });
 
-    Image img = Frame();
+    Bitmap img = Frame();
     ASSERT_EQ(img.width, W);
     ASSERT_EQ(img.height, H);
 
@@ -248,6 +252,59 @@ TEST_F(GuiRender, LitSphereCubeTextImageAndChineseTextShowWhereExpected) {
     }
 }
 
+TEST_F(GuiRender, WidgetCanvasesDrawThroughTheirCameraAndOverTheScene) {
+    Camera* cam = MakeCamera();
+    Material red("Unlit/Color");
+    red.set_color(Color::Red());
+    MakeShape(PrimitiveType::Quad, {0, 0, 0}, 20.0f, &red);  // fills the screen behind the canvases
+    // A camera canvas (as the start scene's UILayer) with a blue image, and an overlay canvas
+    // with a Chinese text in yellow. Neither has a scaler: one canvas unit is one pixel.
+    GameObject* uiCamGo = GameObject::Create("UICamera");
+    uiCamGo->set_layer(5);
+    uiCamGo->transform()->set_position({0, 0, -100});
+    auto* uiCam = uiCamGo->AddComponent<Camera>();
+    uiCam->orthographic = true;
+    uiCam->depth = 1;
+    uiCam->clearFlags = CameraClearFlags::Depth;
+    uiCam->cullingMask = 1 << 5;
+    cam->cullingMask = ~(1 << 5);
+    GameObject* layer = RectTransform::CreateUIObject("UILayer");
+    layer->set_layer(5);
+    auto* canvas = layer->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->set_worldCamera(uiCam);
+    GameObject* imgGo = RectTransform::CreateUIObject("image", layer->transform());
+    imgGo->set_layer(5);
+    RectTransform::Of(imgGo)->set_sizeDelta({100, 100});
+    RectTransform::Of(imgGo)->set_anchoredPosition({-150, 300});
+    imgGo->AddComponent<engine::Image>()->set_color(Color::Blue());
+
+    GameObject* top = RectTransform::CreateUIObject("Overlay");
+    top->AddComponent<Canvas>();
+    GameObject* textGo = RectTransform::CreateUIObject("title", top->transform());
+    RectTransform::Of(textGo)->set_sizeDelta({400, 80});
+    RectTransform::Of(textGo)->set_anchoredPosition({0, -300});
+    auto* text = textGo->AddComponent<Text>();
+    text->set_text("你好世界");
+    text->set_fontSize(48);
+    text->set_alignment(TextAnchor::MiddleCenter);
+    text->set_color(Color(1, 1, 0, 1));
+    Canvas::ForceUpdateCanvases();
+
+    Bitmap img = Frame();
+    const CameraPass& uiPass = RenderSystem::drawList().passes.at(1);
+    EXPECT_EQ(uiPass.camera, uiCam);
+    EXPECT_EQ(uiPass.canvasCount, 1u);
+    EXPECT_EQ(RenderSystem::drawList().overlayCount, 1u);
+    Rgb blue = At(img, W / 2 - 150, H / 2 + 300), behind = At(img, 20, H / 2);
+    EXPECT_EQ(blue.r, 0);
+    EXPECT_EQ(blue.b, 255);
+    EXPECT_EQ(behind.r, 255);  // the scene shows where no widget is
+    int yellow = Count(img, W / 2 - 200, H / 2 - 340, W / 2 + 200, H / 2 - 260,
+                       [](Rgb p) { return p.r > 200 && p.g > 200 && p.b < 60; });
+    EXPECT_GT(yellow, 400);
+}
+
 // Inverts the picture through a shader asset.
 class InvertEffect : public ImageEffect {
     VT_COMPONENT(InvertEffect)
@@ -269,7 +326,7 @@ TEST_F(GuiRender, CameraImageEffectsDrawThroughAShaderAssetAndFogFades) {
     invert.SetFloat("_Amount", 1.0f);
     auto* fx = cam->gameObject()->AddComponent<InvertEffect>();
     fx->material = &invert;
-    Image img = Frame();
+    Bitmap img = Frame();
     Rgb centre = At(img, W / 2, H / 2), corner = At(img, 5, 5);
     EXPECT_EQ(centre.r, 255);
     EXPECT_EQ(centre.g, 0);
@@ -416,7 +473,7 @@ TEST(GuiRunner, TheRunnerWritesAScreenshotOfItsStartScene) {
                       shot + " --data-dir " + (dir / "data").string() + " > " + (dir / "log.txt").string() + " 2>&1";
     int rc = std::system(cmd.c_str());
     ASSERT_EQ(rc, 0) << cmd;
-    Image img;
+    Bitmap img;
     std::string err;
     ASSERT_TRUE(LoadPngFile(shot, img, err)) << err;
     EXPECT_EQ(img.width, 540);
