@@ -39,8 +39,6 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
 
 ParticleSystem::~ParticleSystem() { OnDisable(); }
 
-void ParticleSystem::ResetSeedCounter() { g_seedCounter = 0; }
-
 float ParticleSystem::Rand01() { return float(SplitMix(rng_) >> 40) / float(1 << 24); }
 
 void ParticleSystem::Awake() {

@@ -110,7 +110,6 @@ public:
     bool WantsFrameCalls() const override { return false; }
 
     static void SimulateAll(float dt, float unscaledDt);
-    static void ResetSeedCounter();
 
 private:
     void Restart();

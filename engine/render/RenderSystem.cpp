@@ -349,9 +349,11 @@ void RenderSystem::Unregister(Renderer* r) {
     auto& v = S().renderers;
     size_t i = r->registryIndex_;
     if (i == SIZE_MAX || i >= v.size() || v[i] != r) return;
-    // Keep the order of the others: the draw order of equal items follows it.
-    v.erase(v.begin() + long(i));
-    for (size_t k = i; k < v.size(); ++k) v[k]->registryIndex_ = k;
+    // Pools switch hundreds of renderers on and off: O(1), and the order stays a function of
+    // what the game did, so runs repeat.
+    v[i] = v.back();
+    v[i]->registryIndex_ = i;
+    v.pop_back();
     r->registryIndex_ = SIZE_MAX;
 }
 

@@ -2,6 +2,7 @@
 // screenshot and checked at known pixels; window events into input and pause; the runner.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -486,6 +487,21 @@ TEST(GuiRunner, TheRunnerWritesAScreenshotOfItsStartScene) {
     EXPECT_EQ(int(mid[0]), 0x2B);
     EXPECT_EQ(int(mid[1]), 0x3A);
     EXPECT_EQ(int(mid[2]), 0x55);
+    fs::remove_all(dir);
+}
+
+TEST(GuiRunner, SigtermTakesTheQuitPathAndTheScreenshotIsStillWritten) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GUI tests need a display: run them under xvfb-run";
+    fs::path dir = fs::temp_directory_path() / ("vt_gui_term_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string shot = (dir / "shot.png").string();
+    // No frame or time limit: only the signal ends the run.
+    std::string cmd = "SDL_AUDIODRIVER=dummy " + std::string(VT_BINARY_DIR) + "/volleytank --screenshot " + shot +
+                      " --data-dir " + (dir / "data").string() + " > " + (dir / "log.txt").string() +
+                      " 2>&1 & pid=$!; sleep 2; kill -TERM $pid; wait $pid";
+    int rc = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(rc), 0) << cmd;
+    EXPECT_TRUE(fs::exists(shot));
     fs::remove_all(dir);
 }
 
