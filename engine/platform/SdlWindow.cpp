@@ -93,6 +93,10 @@ bool SdlWindow::Init(const AppOptions& o, std::string& error) {
     }
     UpdateSize();
     lastFrame_ = lastPresent_ = SDL_GetPerformanceCounter();
+    // The frame is drawn in the world's Render phase, while everything it shows exists.
+    RenderSystem::SetSubmitHook([this](const DrawList& l) {
+        if (renderer_) renderer_->Render(l, drawW_, drawH_);
+    });
     return true;
 }
 
@@ -197,7 +201,6 @@ bool SdlWindow::PumpEvents() {
 
 void SdlWindow::Present() {
     if (!window_ || !renderer_) return;
-    renderer_->Render(RenderSystem::drawList(), drawW_, drawH_);
     SDL_GL_SwapWindow(window_);
     // Vsync may run faster than the game's rate or not be there at all: wait out the rest.
     int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kDefaultFps;
@@ -231,6 +234,7 @@ bool SdlWindow::Screenshot(const std::string& file) {
 }
 
 void SdlWindow::Shutdown() {
+    if (renderer_) RenderSystem::SetSubmitHook(nullptr);
     if (renderer_) {
         renderer_->Shutdown();
         renderer_.reset();

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL 3.3 core context. Feeds the input layer (the mouse
-// is touch 0), turns closing into the quit path and minimising into pause, draws the frame's
-// draw list and keeps to 60 frames per second (vsync where the driver offers it).
+// is touch 0), turns closing into the quit path and minimising into pause, draws each frame's
+// draw list in the Render phase, and presents it keeping to 60 frames per second (vsync where
+// the driver offers it).
 #include <cstdint>
 #include <memory>
 #include <string>

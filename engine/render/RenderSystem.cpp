@@ -43,6 +43,7 @@ struct State {
     DrawList list;
     std::vector<UIDrawList> canvases;
     RenderSystem::CanvasProvider provider;
+    RenderSystem::SubmitHook submit;
     std::vector<DrawItem> items;
     std::vector<DrawInstance> scratch;
     std::vector<uint32_t> order;
@@ -461,9 +462,13 @@ void RenderSystem::Build(DrawList& out) {
         }
 }
 
+void RenderSystem::SetSubmitHook(SubmitHook h) { S().submit = std::move(h); }
+
 void RenderSystem::RenderFrame() {
     ParticleSystem::SimulateAll(Time::deltaTime(), Time::unscaledDeltaTime());
-    Build(S().list);
+    State& s = S();
+    Build(s.list);
+    if (s.submit) s.submit(s.list);
 }
 
 void RenderSystem::Install() {

@@ -30,6 +30,12 @@ public:
     static const DrawList& drawList();
     static const RenderStats& stats() { return drawList().stats; }
 
+    // A window's GPU submission, run right after the list is built in the Render phase: the
+    // list points at meshes, materials and textures of objects that may be destroyed at the
+    // end of the frame, so it is drawn while they still exist. Null when headless.
+    using SubmitHook = std::function<void(const DrawList&)>;
+    static void SetSubmitHook(SubmitHook h);
+
     using CanvasProvider = std::function<void(std::vector<UIDrawList>&)>;
     static void SetCanvasProvider(CanvasProvider p);
 

@@ -306,6 +306,28 @@ TEST_F(GuiRender, WidgetCanvasesDrawThroughTheirCameraAndOverTheScene) {
     EXPECT_GT(yellow, 400);
 }
 
+TEST_F(GuiRender, AnObjectDestroyedThisFrameIsDrawnInItsLastFrameAndThenGone) {
+    MakeCamera();
+    Material shared("Unlit/Color");
+    MeshRenderer* box = MakeShape(PrimitiveType::Cube, {0, 0, 0}, 3.0f, &shared);
+    box->material()->set_color(Color::Green());  // its own copy, freed with it
+    GameObject* label = GameObject::Create("label");
+    label->transform()->set_position({0, -3, 0});
+    auto* text = label->AddComponent<TextMesh>();
+    text->text = "99";
+    text->fontSize = 40;
+    // Destroyed at the end of the coming frame: that frame still shows them, drawn before the
+    // mesh, the material copy and the text's mesh are freed.
+    Destroy(box->gameObject());
+    Destroy(label);
+    Bitmap img = Frame();
+    Rgb c = At(img, W / 2, H / 2);
+    EXPECT_EQ(c.g, 255);
+    img = Frame();
+    c = At(img, W / 2, H / 2);
+    EXPECT_EQ(c.g, 0);
+}
+
 // Inverts the picture through a shader asset.
 class InvertEffect : public ImageEffect {
     VT_COMPONENT(InvertEffect)
