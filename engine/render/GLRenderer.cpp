@@ -745,8 +745,7 @@ struct GLRenderer::Impl {
         glBindVertexArray(0);
     }
 
-    void DrawBlit(const BlitCommand& b, const CameraPass& pass, const GLTarget* passTarget, int vx, int vy, int vw,
-                  int vh) {
+    void DrawBlit(const BlitCommand& b, const GLTarget* passTarget, int vx, int vy, int vw, int vh) {
         // Destination: another image, or the camera's place in the frame.
         if (b.destination) {
             GLTarget* t = TargetOf(b.destination);
@@ -778,7 +777,6 @@ struct GLRenderer::Impl {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, passTarget && passTarget->depth ? passTarget->depth : white);
         glActiveTexture(GL_TEXTURE0);
-        (void)pass;
         glBindVertexArray(quadVao);
         glVertexAttrib4f(3, 1, 1, 1, 1);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
@@ -864,7 +862,7 @@ struct GLRenderer::Impl {
             if (target) {
                 SetPass(pass);
                 for (uint32_t i = 0; i < pass.blitCount; ++i)
-                    DrawBlit(l.blits[pass.firstBlit + i], pass, target, vx, vy, vw, vh);
+                    DrawBlit(l.blits[pass.firstBlit + i], target, vx, vy, vw, vh);
             }
         }
         if (l.overlayCount) {

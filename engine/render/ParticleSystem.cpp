@@ -128,13 +128,18 @@ void ParticleSystem::Fields(FieldVisitor& v) {
 void ParticleSystem::ForTree(bool withChildren, void (*fn)(ParticleSystem&, int), int arg) {
     fn(*this, arg);
     if (!withChildren || !gameObject()) return;
-    // Children are gathered first: the calls must not see a tree that changes under them.
-    std::vector<ParticleSystem*> kids;
-    for (Transform* t : transform()->children()) {
-        auto sub = t->gameObject()->GetComponentsInChildren<ParticleSystem>(true);
-        kids.insert(kids.end(), sub.begin(), sub.end());
-    }
-    for (ParticleSystem* k : kids) fn(*k, arg);
+    // Depth first over the children, without gathering them: effects are played from pools
+    // and playing one must not allocate.
+    struct Walk {
+        static void Down(Transform* t, void (*fn)(ParticleSystem&, int), int arg) {
+            for (Transform* c : t->children()) {
+                for (auto& comp : c->gameObject()->components())
+                    if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get()); ps && !ps->destroying_) fn(*ps, arg);
+                Down(c, fn, arg);
+            }
+        }
+    };
+    Walk::Down(transform(), fn, arg);
 }
 
 void ParticleSystem::Restart() {
@@ -183,9 +188,18 @@ void ParticleSystem::Clear(bool withChildren) {
 bool ParticleSystem::IsAlive(bool withChildren) const {
     if (!isStopped()) return true;
     if (!withChildren || !gameObject()) return false;
-    for (ParticleSystem* k : gameObject()->GetComponentsInChildren<ParticleSystem>(true))
-        if (k != this && !k->isStopped()) return true;
-    return false;
+    struct Walk {
+        static bool Any(const Transform* t) {
+            for (Transform* c : t->children()) {
+                for (auto& comp : c->gameObject()->components())
+                    if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get()); ps && !ps->destroying_ && !ps->isStopped())
+                        return true;
+                if (Any(c)) return true;
+            }
+            return false;
+        }
+    };
+    return Walk::Any(transform());
 }
 
 void ParticleSystem::Emit(int count) {
