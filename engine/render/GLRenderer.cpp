@@ -756,7 +756,7 @@ struct GLRenderer::Impl {
             glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
             glViewport(vx, vy, vw, vh);
         }
-        const Shader& s = b.material ? Shader::ForMaterial(b.material->shader) : *Shader::Find("Hidden/BlitCopy");
+        const Shader& s = b.material ? Shader::ForMaterial(b.material->shader) : *Shader::Find("Copy");
         Program* p = ProgramOf(s);
         Use(*p);
         Blend(BlendMode::Off, false, false, false);

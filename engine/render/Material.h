@@ -53,9 +53,7 @@ public:
     }
     bool transparent() const {
         return shader == "Transparent" || shader == "Additive" || shader == "UI" || shader.rfind("Particles", 0) == 0 ||
-               shader.rfind("UI/", 0) == 0 || shader.rfind("Sprites/", 0) == 0 || shader == "Unlit/Transparent" ||
-               shader == "Text" || shader.rfind("Legacy Shaders/Particles", 0) == 0 ||
-               shader.rfind("Mobile/Particles", 0) == 0;
+               shader == "Text" || shader == "Sprite";
     }
     // Takes every named property of another material; the shader and queue stay.
     void CopyPropertiesFromMaterial(const Material& o) {
@@ -81,10 +79,7 @@ public:
 
 private:
     std::string ColorName() const {
-        return shader.rfind("Particles", 0) == 0 || shader.rfind("Legacy Shaders/Particles", 0) == 0 ||
-                       shader.rfind("Mobile/Particles", 0) == 0 || shader == "Additive"
-                   ? "_TintColor"
-                   : "_Color";
+        return shader.rfind("Particles", 0) == 0 || shader == "Additive" ? "_TintColor" : "_Color";
     }
 };
 

@@ -364,15 +364,15 @@ Material* ParticleSystemRenderer::DefaultMaterial() {
     static Material* m = [] {
         // A soft round spot, the usual default particle.
         auto* tex = new Texture2D(32, 32);
-        tex->name = "Default-Particle";
+        tex->name = "Default Particle";
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 float dx = (float(x) + 0.5f) / 16.0f - 1.0f, dy = (float(y) + 0.5f) / 16.0f - 1.0f;
                 float a = Mathf::Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
                 tex->SetPixel(x, y, Color(1, 1, 1, a * a));
             }
-        auto* mat = new Material("Particles/Alpha Blended");
-        mat->name = "Default-Particle";
+        auto* mat = new Material("Particles/Transparent");
+        mat->name = "Default Particle";
         mat->set_mainTexture(tex);
         return mat;
     }();

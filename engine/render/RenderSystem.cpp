@@ -294,7 +294,7 @@ bool RenderCollector::Visible(const Bounds& b) const {
 const Material* RenderCollector::DefaultMaterial() {
     static Material* m = [] {
         auto* mat = new Material("Lit");
-        mat->name = "Default-Material";
+        mat->name = "Default Lit";
         return mat;
     }();
     return m;

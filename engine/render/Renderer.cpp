@@ -47,7 +47,7 @@ Material* Renderer::OwnMaterial(int index) {
     size_t i = size_t(index);
     if (ownedByMe_[i]) return materials_[i];
     auto copy = materials_[i] ? std::make_shared<Material>(*materials_[i]) : std::make_shared<Material>("Lit");
-    copy->name = (materials_[i] ? materials_[i]->name : std::string("Default-Material")) + " (Instance)";
+    copy->name = (materials_[i] ? materials_[i]->name : std::string("Default Lit")) + " (Instance)";
     owned_[i] = copy;
     ownedByMe_[i] = true;
     materials_[i] = copy.get();

@@ -10,8 +10,8 @@ VT_REGISTER_COMPONENT(SpriteRenderer)
 
 Material* SpriteRenderer::DefaultMaterial() {
     static Material* m = [] {
-        auto* mat = new Material("Sprites/Default");
-        mat->name = "Sprites-Default";
+        auto* mat = new Material("Sprite");
+        mat->name = "Default Sprite";
         return mat;
     }();
     return m;

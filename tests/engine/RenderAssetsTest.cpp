@@ -159,7 +159,7 @@ TEST_F(RenderAssets, ShadersAreBuiltInOrAssetsWithTheirSettings) {
           "void main() { vec4 c = texture(_MainTex, vUV); fragColor = vec4(mix(c.rgb, 1.0 - c.rgb, _Amount), c.a); }\n");
     Write("Shaders/Test/Broken.shader", "#pragma blend sideways\nvoid main() {}\n");
     RenderLog log;
-    Shader* lit = Shader::Find("Legacy Shaders/Diffuse");
+    Shader* lit = Shader::Find("Lit");
     ASSERT_NE(lit, nullptr);
     EXPECT_EQ(lit->kind, ShaderKind::Lit);
     EXPECT_EQ(Shader::Find("Particles/Additive")->blend, BlendMode::Additive);
@@ -172,10 +172,10 @@ TEST_F(RenderAssets, ShadersAreBuiltInOrAssetsWithTheirSettings) {
     EXPECT_NE(inv->source.find("_Amount"), std::string::npos);
     EXPECT_TRUE(inv->isSupported());
     EXPECT_EQ(Shader::Find("Test/Broken"), nullptr);
-    EXPECT_EQ(Shader::Find("Quenth/Nowhere"), nullptr);
+    EXPECT_EQ(Shader::Find("Effects/Nowhere"), nullptr);
     EXPECT_TRUE(log.Has("sideways"));
     // A material naming an unknown shader still draws, as unlit colour.
-    EXPECT_EQ(Shader::ForMaterial("Quenth/Nowhere").kind, ShaderKind::UnlitColor);
+    EXPECT_EQ(Shader::ForMaterial("Effects/Nowhere").kind, ShaderKind::UnlitColor);
 }
 
 TEST(RenderImageIO, WrittenPicturesReadBackTheSame) {

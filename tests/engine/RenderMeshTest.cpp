@@ -127,7 +127,7 @@ TEST_F(RenderMeshRenderer, SubMeshesDrawWithTheMaterialOfTheirSlot) {
     r->set_sharedMaterials({});
     auto def = Commands(Build(), 0);
     ASSERT_EQ(def.size(), 2u);
-    EXPECT_EQ(def[0]->material->name, "Default-Material");
+    EXPECT_EQ(def[0]->material->name, "Default Lit");
 }
 
 TEST_F(RenderMeshRenderer, SkinnedMeshesDrawAsPlainMeshesAndKeepTheirShadowFlag) {
