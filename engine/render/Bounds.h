@@ -29,13 +29,10 @@ struct Bounds {
     }
     // The box of this box after a transform (the box of its eight corners).
     Bounds Transformed(const Matrix4x4& m) const {
-        Vector3 c = Vector3(m * Vector4(center, 1.0f));
-        Vector3 e(0.0f);
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) e[i] += std::fabs(m[j][i]) * extents[j];
         Bounds b;
-        b.center = c;
-        b.extents = e;
+        b.center = Vector3(m[3]) + Vector3(m[0]) * center.x + Vector3(m[1]) * center.y + Vector3(m[2]) * center.z;
+        b.extents = glm::abs(Vector3(m[0])) * extents.x + glm::abs(Vector3(m[1])) * extents.y +
+                    glm::abs(Vector3(m[2])) * extents.z;
         return b;
     }
     bool operator==(const Bounds&) const = default;

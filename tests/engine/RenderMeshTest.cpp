@@ -1,4 +1,6 @@
 // Procedural meshes, combining, and how renderers draw sub-meshes.
+#include <cmath>
+
 #include "RenderFixture.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
@@ -84,6 +86,19 @@ TEST(RenderMesh, CombiningAppliesMatricesAndKeepsOrMergesSubMeshes) {
     none.CombineMeshes({});
     EXPECT_EQ(none.triangleCount(), 0u);
     EXPECT_EQ(none.subMeshCount(), 1);
+}
+
+TEST(RenderMesh, BoxesMoveTurnAndScaleWithTheirMatrix) {
+    Bounds b(Vector3(1, 0, 0), Vector3(1, 2, 1));
+    Matrix4x4 m = glm::translate(Matrix4x4(1.0f), Vector3(0, 10, 0)) * glm::mat4_cast(Quat::Euler(0, 45, 0)) *
+                  glm::scale(Matrix4x4(1.0f), Vector3(2.0f));
+    Bounds t = b.Transformed(m);
+    Vector3 c = Vector3(m * Vector4(1, 0, 0, 1));
+    EXPECT_NEAR(glm::distance(t.center, c), 0.0f, 1e-5f);
+    const float half = std::sqrt(2.0f);  // a unit square turned 45 degrees, doubled
+    EXPECT_NEAR(t.extents.x, half, 1e-5f);
+    EXPECT_NEAR(t.extents.y, 2.0f, 1e-5f);
+    EXPECT_NEAR(t.extents.z, half, 1e-5f);
 }
 
 TEST(RenderMesh, BadTrianglesAreRefusedAndLogged) {
