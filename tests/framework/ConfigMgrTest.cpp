@@ -67,7 +67,8 @@ TEST_F(ConfigMgrTest, TheShippedListsLoadInFull) {
 TEST_F(ConfigMgrTest, AListThatCannotBeReadIsEmptyAndLoggedTheOthersLoad) {
     // A copy of the assets where one list is corrupt, one is missing, and the ball levels
     // carry a bounce speed that the loader must replace.
-    std::string assets = vt_test::FreshDir("assets");
+    vt_test::TempDir copy("assets");
+    const std::string& assets = copy.path;
     fs::create_directories(assets + "/Resources/config");
     for (auto& e : fs::directory_iterator(std::string(VT_SOURCE_DIR) + "/assets/Resources/config"))
         fs::copy_file(e.path(), assets + "/Resources/config/" + e.path().filename().string());
@@ -98,10 +99,10 @@ class FileMgrTest : public vt_test::WorldTest {
 protected:
     void SetUp() override {
         vt_test::WorldTest::SetUp();
-        data = vt_test::FreshDir("files");
         GlobalConfig::FilePath = data;
     }
-    std::string data;
+    vt_test::TempDir dir{"files"};
+    const std::string& data = dir.path;
 };
 
 TEST_F(FileMgrTest, ReadsWhatItWroteAndLogsThePath) {

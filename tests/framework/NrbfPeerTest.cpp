@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         vt_test::WorldTest::SetUp();
         ASSERT_TRUE(fs::exists(vt_test::PeerExe())) << "the C# peer was not built: " << vt_test::PeerExe();
-        dir = vt_test::FreshDir("peer");
+        savedNet = SaveGame::netTime;
         ASSERT_TRUE(vt_test::RunPeer("write '" + dir + "'"));
     }
     // Has the formatter read `bytes` and returns its dump of them.
@@ -46,7 +46,13 @@ protected:
         EXPECT_TRUE(vt_test::RunPeer("read '" + file + "' '" + dump + "'")) << name;
         return vt_test::ReadText(dump);
     }
-    std::string dir;
+    void TearDown() override {
+        SaveGame::netTime = savedNet;
+        vt_test::WorldTest::TearDown();
+    }
+    vt_test::TempDir temp{"peer"};
+    const std::string& dir = temp.path;
+    std::function<std::string()> savedNet;
 };
 
 }  // namespace
@@ -90,7 +96,8 @@ TEST_F(NrbfPeer, FormatterReadsTheShippedLists) {
 // A save written by the formatter is loaded by the game and written back at quit; the
 // formatter then reads the same values, with the new offline stamp.
 TEST_F(NrbfPeer, FormatterSaveSurvivesLoadAndQuitSave) {
-    std::string data = vt_test::FreshDir("peer-data");
+    vt_test::TempDir dataDir("peer-data");
+    const std::string& data = dataDir.path;
     GlobalConfig::FilePath = data;
     fs::copy_file(dir + "/player.bytes", data + "/player");
     setenv("TZ", "UTC", 1);

@@ -161,6 +161,19 @@ inline std::string FreshDir(const std::string& name) {
     return d;
 }
 
+// A fresh folder for one test, removed with the object.
+class TempDir {
+public:
+    explicit TempDir(const std::string& name) : path(FreshDir(name)) {}
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string path;
+};
+
 inline std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());

@@ -67,10 +67,10 @@ class PlayerLoad : public vt_test::WorldTest {
 protected:
     void SetUp() override {
         vt_test::WorldTest::SetUp();
-        data = vt_test::FreshDir("load");
         GlobalConfig::FilePath = data;
     }
-    std::string data;
+    vt_test::TempDir dir{"load"};
+    const std::string& data = dir.path;
 };
 
 TEST_F(PlayerLoad, NoFileGivesANewRecord) {

@@ -79,7 +79,6 @@ protected:
         vt_test::WorldTest::SetUp();
         setenv("TZ", "UTC", 1);
         tzset();
-        data = vt_test::FreshDir("save");
         GlobalConfig::FilePath = data;
         savedNet = SaveGame::netTime;
         savedClock = SaveGame::deviceClock;
@@ -104,7 +103,8 @@ protected:
         return SerializeMgr::Deserialize<PlayerModel>(b);
     }
 
-    std::string data;
+    vt_test::TempDir dir{"save"};
+    const std::string& data = dir.path;
     std::shared_ptr<NetGate> gate;
     std::shared_ptr<PlayerModel> record;
     SaveGame* save = nullptr;
@@ -241,7 +241,8 @@ TEST_F(SaveGameTest, PauseAndQuitSaveAtOnceOnTheMainThread) {
 
 // A save killed at any moment leaves a complete file: the old one or the new one.
 TEST(SaveFile, KillMidWriteLeavesTheOldOrTheNewFile) {
-    std::string data = vt_test::FreshDir("kill");
+    vt_test::TempDir dir("kill");
+    const std::string& data = dir.path;
     GlobalConfig::FilePath = data;
     PlayerModel a = PlayerModel::NewRecord(), b = PlayerModel::NewRecord();
     a.gold = 1;
@@ -300,4 +301,5 @@ INSTANTIATE_TEST_SUITE_P(
                       // No network answer, or one that does not parse: the device clock.
                       StampCase{"UTC", "", 1797465600, "2026-351-0"},
                       StampCase{"UTC", "not a date", 1797465600, "2026-351-0"},
-                      StampCase{"UTC", "Thu, 45 Dec 2026 18:40:00 GMT", 1797465600, "2026-351-0"}));
+                      StampCase{"UTC", "Thu, 45 Dec 2026 18:40:00 GMT", 1797465600, "2026-351-0"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });

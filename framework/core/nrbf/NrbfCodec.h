@@ -473,6 +473,17 @@ struct RecordReaders {
         }();
         return table;
     }
+    // Field index by member name, -1 when the record has no such field.
+    static int Find(std::string_view name) {
+        static const std::unordered_map<std::string_view, int> index = [] {
+            std::unordered_map<std::string_view, int> m;
+            const auto& t = Get();
+            for (size_t i = 0; i < t.size(); ++i) m.emplace(t[i].name, int(i));
+            return m;
+        }();
+        auto it = index.find(name);
+        return it == index.end() ? -1 : it->second;
+    }
 };
 
 template <Record R>
@@ -495,10 +506,8 @@ void ReadRecord(BuildContext& c, const Object& o, R& out) {
     bool fresh;
     std::vector<int>& map = c.MemberMap(o.cls, fresh);
     if (fresh) {
-        map.assign(o.cls->members.size(), -1);
-        for (size_t i = 0; i < map.size(); ++i)
-            for (size_t k = 0; k < table.size(); ++k)
-                if (table[k].name == o.cls->members[i]) map[i] = int(k);
+        map.resize(o.cls->members.size());
+        for (size_t i = 0; i < map.size(); ++i) map[i] = RecordReaders<R>::Find(o.cls->members[i]);
     }
     for (size_t i = 0; i < map.size(); ++i) {
         if (map[i] < 0) continue;  // a member this record does not have
