@@ -12,9 +12,9 @@ namespace {
 constexpr float kGravity = -0.0035f;
 }  // namespace
 
-ConfigMgr& ConfigMgr::GetInstance() {
+ConfigMgr* ConfigMgr::GetInstance() {
     static ConfigMgr instance;
-    return instance;
+    return &instance;
 }
 
 float ConfigMgr::OppositeFor(float oppositeHigh) { return std::sqrt(2.0f * std::fabs(kGravity) * oppositeHigh); }

@@ -19,7 +19,8 @@
 
 class ConfigMgr {
 public:
-    static ConfigMgr& GetInstance();
+    // The one instance, made on the first call.
+    static ConfigMgr* GetInstance();
 
     // Loads the lists in this order: ball levels, chapters, bosses, drops, qualities, boss
     // skills, chapter phases, beltway, dragon-claw, jack and giant-stone bosses.

@@ -12,6 +12,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
+#include "framework/core/EventMgr.h"
+#include "framework/core/EventName.h"
 #include "framework/core/FileMgr.h"
 #include "framework/core/GlobalConfig.h"
 #include "framework/core/NetTime.h"
@@ -181,19 +183,25 @@ std::span<const engine::MethodEntry> SaveGame::Methods() const {
     return kMethods;
 }
 
-void SaveGame::Start() {}
+void SaveGame::Start() {
+    EventMgr::AddEventListener(EventName::SAVE_GAME, this, [this](const EventArg& a) { WaitSave(a); });
+    EventMgr::AddEventListener(EventName::SAVE_GAME_ID, this, [this](const EventArg& a) { SaveID(a); });
+}
 
 void SaveGame::Update() { ApplyResults(); }
 
-void SaveGame::OnDestroy() { ApplyResults(); }
+void SaveGame::OnDestroy() {
+    EventMgr::RemoveDialogAllEvent(this);
+    ApplyResults();
+}
 
-void SaveGame::WaitSave() {
+void SaveGame::WaitSave(const EventArg&) {
     if (saving_->load()) return;
     saving_->store(true);
     Invoke("StartThread", 1.0f);
 }
 
-void SaveGame::SaveID() { Enqueue(false); }
+void SaveGame::SaveID(const EventArg&) { Enqueue(false); }
 
 void SaveGame::StartThread() { Enqueue(true); }
 

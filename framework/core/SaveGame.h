@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/core/MonoBehaviour.h"
+#include "framework/core/EventCallback.h"
 #include "framework/core/PlayerModel.h"
 
 class SaveGame : public engine::MonoBehaviour {
@@ -34,9 +35,9 @@ public:
     std::span<const engine::MethodEntry> Methods() const override;
 
     // "save_game": nothing while a save is pending, else a save 1.0 s later.
-    void WaitSave();
+    void WaitSave(const EventArg& ignored = {});
     // "save_game_id": a save at once; the pending mark is left alone.
-    void SaveID();
+    void SaveID(const EventArg& ignored = {});
     // The delayed call of WaitSave: starts the pending save.
     void StartThread();
 

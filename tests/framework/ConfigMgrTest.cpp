@@ -31,7 +31,7 @@ protected:
 
 TEST_F(ConfigMgrTest, TheShippedListsLoadInFull) {
     vt_test::LogCapture log;
-    ConfigMgr& c = ConfigMgr::GetInstance();
+    ConfigMgr& c = *ConfigMgr::GetInstance();
     c.InitConfig();
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
     EXPECT_EQ(c.BallLevels().size(), 4u);
@@ -80,7 +80,7 @@ TEST_F(ConfigMgrTest, AListThatCannotBeReadIsEmptyAndLoggedTheOthersLoad) {
     engine::Resources::ClearCache();
 
     vt_test::LogCapture log;
-    ConfigMgr& c = ConfigMgr::GetInstance();
+    ConfigMgr& c = *ConfigMgr::GetInstance();
     c.InitConfig();
     EXPECT_TRUE(c.BossConfigs().empty());
     EXPECT_TRUE(c.JackBossConfigs().empty());

@@ -118,3 +118,36 @@ TEST_F(NrbfPeer, FormatterSaveSurvivesLoadAndQuitSave) {
     before.replace(before.find(oldStamp), oldStamp.size(), newStamp);
     EXPECT_EQ(after, before);
 }
+
+// The same through the game itself: the runner starts on a formatter's save, plays a second
+// and quits; the file it leaves holds the same values for the formatter.
+TEST_F(NrbfPeer, TheGameLoadsAFormatterSaveAndWritesItBackOnQuit) {
+    std::string runner = std::string(VT_BINARY_DIR) + "/volleytank";
+    ASSERT_TRUE(fs::exists(runner)) << runner;
+    vt_test::TempDir dataDir("peer-game");
+    const std::string& data = dataDir.path;
+    fs::copy_file(dir + "/player.bytes", data + "/player");
+    std::string cmd = "'" + runner + "' --headless --seconds 1 --platform 13 --data-dir '" + data + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+
+    std::vector<std::string> after, before;
+    auto lines = [](const std::string& text, std::vector<std::string>& out, std::string& stamp) {
+        size_t i = 0;
+        while (i < text.size()) {
+            size_t j = text.find('\n', i);
+            std::string l = text.substr(i, j - i);
+            if (l.rfind("offlineTime=", 0) == 0) stamp = l;
+            else out.push_back(l);
+            i = j == std::string::npos ? text.size() : j + 1;
+        }
+    };
+    std::string newStamp, oldStamp;
+    lines(FormatterDump(vt_test::ReadBytes(data + "/player"), "after-game"), after, newStamp);
+    lines(vt_test::ReadText(dir + "/player.dump"), before, oldStamp);
+    EXPECT_EQ(after, before);
+    // The quit save stamped the record anew: "year-day-minute".
+    int y = 0, d = 0, m = 0;
+    EXPECT_EQ(std::sscanf(newStamp.c_str(), "offlineTime=s:%d-%d-%d", &y, &d, &m), 3) << newStamp;
+    EXPECT_GE(y, 2024);
+    EXPECT_TRUE(d >= 1 && d <= 366 && m >= 0 && m < 1440) << newStamp;
+}

@@ -68,7 +68,14 @@ protected:
     void SetUp() override {
         vt_test::WorldTest::SetUp();
         GlobalConfig::FilePath = data;
+        savedNet = SaveGame::netTime;
+        SaveGame::netTime = [] { return std::string(); };  // no network in these tests
     }
+    void TearDown() override {
+        SaveGame::netTime = savedNet;
+        vt_test::WorldTest::TearDown();
+    }
+    std::function<std::string()> savedNet;
     vt_test::TempDir dir{"load"};
     const std::string& data = dir.path;
 };

@@ -15,6 +15,8 @@
 
 #include "NrbfTestSupport.h"
 #include "engine/core/GameObject.h"
+#include "framework/core/EventMgr.h"
+#include "framework/core/EventName.h"
 #include "framework/core/FileMgr.h"
 #include "framework/core/GlobalConfig.h"
 #include "framework/core/SaveGame.h"
@@ -89,7 +91,9 @@ protected:
         record = std::make_shared<PlayerModel>(PlayerModel::NewRecord());
         SaveGame::SetPlayerModel(record);
         save = engine::GameObject::Create("GameControl")->AddComponent<SaveGame>();
+        Step();  // Start: the save listens on the bus from here
     }
+    static void Raise(std::string_view event) { EventMgr::DispachEvent(event, 5); }  // the argument is ignored
     void TearDown() override {
         gate->Open();
         SaveGame::WaitForSaves();
@@ -115,9 +119,9 @@ protected:
 }  // namespace
 
 TEST_F(SaveGameTest, RequestsWhilePendingJoinTheOneSaveStartedASecondLater) {
-    save->WaitSave();
+    Raise(EventName::SAVE_GAME);
     Step(30);  // 0.5 s
-    save->WaitSave();
+    Raise(EventName::SAVE_GAME);
     Step(29);  // 0.983 s after the first request
     SaveGame::WaitForSaves();
     EXPECT_EQ(gate->calls, 0);
@@ -131,7 +135,7 @@ TEST_F(SaveGameTest, RequestsWhilePendingJoinTheOneSaveStartedASecondLater) {
 
     // After that save, a request schedules another.
     record->gold = 60;
-    save->WaitSave();
+    Raise(EventName::SAVE_GAME);
     Step(61);
     SaveGame::WaitForSaves();
     EXPECT_EQ(gate->calls, 2);
@@ -139,10 +143,10 @@ TEST_F(SaveGameTest, RequestsWhilePendingJoinTheOneSaveStartedASecondLater) {
 }
 
 TEST_F(SaveGameTest, SaveIdWhilePendingWritesAtOnceAndThePendingSaveFollows) {
-    save->WaitSave();
+    Raise(EventName::SAVE_GAME);
     Step(12);
     record->gold = 77;
-    save->SaveID();
+    Raise(EventName::SAVE_GAME_ID);
     SaveGame::WaitForSaves();
     EXPECT_EQ(OnDisk()->gold, 77);
     EXPECT_TRUE(save->saving());  // the coalesced save is still to come
