@@ -76,9 +76,10 @@ size_t DecodeList(const std::vector<uint8_t>& b) {
 void BM_DecodeAllLists(benchmark::State& state) {
     std::string dir = std::string(VT_SOURCE_DIR) + "/assets/Resources/config/";
     auto f = [&](const char* n) { return ReadFile(dir + n + ".bytes"); };
-    std::vector<uint8_t> l1 = f("BallLevelConfig"), l2 = f("ChapterConfig"), l3 = f("BossConfig"), l4 = f("DropConfig"),
-                         l5 = f("QualityConfig"), l6 = f("BossSkillConfig"), l7 = f("ChapterPhaseConfig"),
-                         l8 = f("BeltwayBossSkillConfig"), l9 = f("DragonClawBossConfig"), l10 = f("JackBossConfig"),
+    std::vector<uint8_t> l1 = f("BallLevelConfig"), l2 = f("ChapterConfig"), l3 = f("BossConfig"),
+                         l4 = f("DropConfig"), l5 = f("QualityConfig"), l6 = f("BossSkillConfig"),
+                         l7 = f("ChapterPhaseConfig"), l8 = f("BeltwayBossSkillConfig"),
+                         l9 = f("DragonClawBossConfig"), l10 = f("JackBossConfig"),
                          l11 = f("GiantStoneBossConfig");
     size_t rows = 0;
     for (auto _ : state) {
@@ -113,7 +114,8 @@ void SideBySide() {
     const PlayerModel& p = Record();
     std::vector<uint8_t> bytes = SerializeMgr::Serialize(p);
     double enc = NsPerCall(kCount, [&] { benchmark::DoNotOptimize(SerializeMgr::Serialize(p).data()); });
-    double dec = NsPerCall(kCount, [&] { benchmark::DoNotOptimize(SerializeMgr::Deserialize<PlayerModel>(bytes).get()); });
+    double dec = NsPerCall(
+        kCount, [&] { benchmark::DoNotOptimize(SerializeMgr::Deserialize<PlayerModel>(bytes).get()); });
 
     std::string cmd = "mono '" + peer + "' bench '" + kRecordFile + "' " + std::to_string(kCount);
     FILE* pipe = popen(cmd.c_str(), "r");

@@ -1,5 +1,6 @@
 #pragma once
-// Time-bomb and trigger-bomb timings of the beltway boss for a stage. A row of the list "config/BeltwayBossSkillConfig"; members in stream order.
+// Time-bomb and trigger-bomb timings of the beltway boss for a stage.
+// One row of the list "config/BeltwayBossSkillConfig"; members in stream order.
 #include <optional>
 #include <string>
 
@@ -20,4 +21,6 @@ struct BeltwayBossSkillConfig {
 
     bool operator==(const BeltwayBossSkillConfig&) const = default;
 };
-VT_RECORD(BeltwayBossSkillConfig, (level, timebombTime, timebombCDMin, timebombCDMax, countDownMin, countDownMax, isTimebomb, triggerBombTime, triggerBombCDMin, triggerBombCDMax, isTriggerBomb))
+VT_RECORD(BeltwayBossSkillConfig,
+          (level, timebombTime, timebombCDMin, timebombCDMax, countDownMin, countDownMax, isTimebomb,
+           triggerBombTime, triggerBombCDMin, triggerBombCDMax, isTriggerBomb))

@@ -1,5 +1,6 @@
 #pragma once
-// A boss stage: the ball quota, ball levels and hit points while its boss is fought. A row of the list "config/BossConfig"; members in stream order.
+// A boss stage: the ball quota, levels and hit points while its boss is fought.
+// One row of the list "config/BossConfig"; members in stream order.
 #include <optional>
 #include <string>
 
@@ -19,4 +20,5 @@ struct BossConfig {
 
     bool operator==(const BossConfig&) const = default;
 };
-VT_RECORD(BossConfig, (level, gold, blood, ballCount, minBallLevel, maxBallLevel, minBlood, maxBlood, reward, bossType))
+VT_RECORD(BossConfig,
+          (level, gold, blood, ballCount, minBallLevel, maxBallLevel, minBlood, maxBlood, reward, bossType))

@@ -1,5 +1,6 @@
 #pragma once
-// Timings of the fire and dash attacks of a boss stage. A row of the list "config/BossSkillConfig"; members in stream order.
+// Timings of the fire and dash attacks of a boss stage.
+// One row of the list "config/BossSkillConfig"; members in stream order.
 #include <optional>
 #include <string>
 
@@ -20,4 +21,5 @@ struct BossSkillConfig {
 
     bool operator==(const BossSkillConfig&) const = default;
 };
-VT_RECORD(BossSkillConfig, (level, fireAttackTime, fireAttackCDMin, fireAttackCDMax, isFireAttack, ballAmount, ballSpeed, dashAttackTime, dashAttackCDMin, dashAttackCDMax, isDashAttack))
+VT_RECORD(BossSkillConfig, (level, fireAttackTime, fireAttackCDMin, fireAttackCDMax, isFireAttack, ballAmount,
+                            ballSpeed, dashAttackTime, dashAttackCDMin, dashAttackCDMax, isDashAttack))

@@ -1,5 +1,6 @@
 #pragma once
-// The stamp of the dragon-claw boss for a stage. A row of the list "config/DragonClawBossConfig"; members in stream order.
+// The stamp of the dragon-claw boss for a stage.
+// One row of the list "config/DragonClawBossConfig"; members in stream order.
 #include <optional>
 #include <string>
 
@@ -16,4 +17,5 @@ struct DragonClawBossConfig {
 
     bool operator==(const DragonClawBossConfig&) const = default;
 };
-VT_RECORD(DragonClawBossConfig, (level, treadCDMin, treadCDMax, treadCreateBallLevelMin, treadCreateBallLevelMax, treadCreateBallCount, isTread))
+VT_RECORD(DragonClawBossConfig, (level, treadCDMin, treadCDMax, treadCreateBallLevelMin,
+                                 treadCreateBallLevelMax, treadCreateBallCount, isTread))

@@ -1,5 +1,6 @@
 #pragma once
-// The splinter balls of the giant-stone boss for a stage. A row of the list "config/GiantStoneBossConfig"; members in stream order.
+// The splinter balls of the giant-stone boss for a stage.
+// One row of the list "config/GiantStoneBossConfig"; members in stream order.
 #include <optional>
 #include <string>
 

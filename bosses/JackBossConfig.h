@@ -1,5 +1,6 @@
 #pragma once
-// The ball spawning of the jack boss for a stage. A row of the list "config/JackBossConfig"; members in stream order.
+// The ball spawning of the jack boss for a stage.
+// One row of the list "config/JackBossConfig"; members in stream order.
 #include <optional>
 #include <string>
 
@@ -15,4 +16,5 @@ struct JackBossConfig {
 
     bool operator==(const JackBossConfig&) const = default;
 };
-VT_RECORD(JackBossConfig, (level, createBallCDMin, createBallCDMax, createBallLevelMin, createBallLevelMax, isCreateBall))
+VT_RECORD(JackBossConfig,
+          (level, createBallCDMin, createBallCDMax, createBallLevelMin, createBallLevelMax, isCreateBall))

@@ -42,8 +42,8 @@ void CheckKind(const nrbf::Graph& g) {
 }  // namespace
 
 using Rows = boost::mp11::mp_list<BallLevelConfig, ChapterConfig, BossConfig, DropConfig, QualityConfig,
-                                  BossSkillConfig, ChapterPhaseConfig, BeltwayBossSkillConfig, DragonClawBossConfig,
-                                  JackBossConfig, GiantStoneBossConfig>;
+                                  BossSkillConfig, ChapterPhaseConfig, BeltwayBossSkillConfig,
+                                  DragonClawBossConfig, JackBossConfig, GiantStoneBossConfig>;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nrbf::Graph g;

@@ -1,5 +1,6 @@
 #pragma once
-// The values of one tank level (row level - 1). A row of the list "config/QualityConfig"; members in stream order.
+// The values of one tank level (row level - 1).
+// One row of the list "config/QualityConfig"; members in stream order.
 #include <optional>
 #include <string>
 
@@ -18,4 +19,5 @@ struct QualityConfig {
 
     bool operator==(const QualityConfig&) const = default;
 };
-VT_RECORD(QualityConfig, (level, speed, power, offline, cost, isChainLightning, chainLightningCD, chainLightningPower, Online))
+VT_RECORD(QualityConfig, (level, speed, power, offline, cost, isChainLightning, chainLightningCD,
+                          chainLightningPower, Online))

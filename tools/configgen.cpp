@@ -74,7 +74,9 @@ bool Generate(const fs::path& src, const fs::path& out) {
     // Read it back the way the game will, so a writer fault shows here and not at start-up.
     nrbf::Graph g;
     std::unique_ptr<List<Row>> back;
-    if (nrbf::Parse(bytes, [](std::string_view) { return true; }, g, error)) back = nrbf::Decode<List<Row>>(g, error);
+    if (nrbf::Parse(
+            bytes, [](std::string_view) { return true; }, g, error))
+        back = nrbf::Decode<List<Row>>(g, error);
     if (!back || !(*back == rows)) {
         std::fprintf(stderr, "configgen: %s does not read back: %s\n", name.c_str(), error.c_str());
         return false;

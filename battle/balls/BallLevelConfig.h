@@ -1,5 +1,6 @@
 #pragma once
-// One row of the ball level list: bounce heights, distances and the spawn weight of a ball size. A row of the list "config/BallLevelConfig"; members in stream order.
+// A ball size: bounce heights and distances and its spawn weight.
+// One row of the list "config/BallLevelConfig"; members in stream order.
 #include <optional>
 #include <string>
 

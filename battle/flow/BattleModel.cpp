@@ -7,4 +7,6 @@ BattleModel* BattleModel::Instance() {
     return m;
 }
 
-void BattleModel::InitPlayerInfo() { playerModel = SaveGame::LoadPlayerModel(); }
+void BattleModel::InitPlayerInfo() {
+    playerModel = SaveGame::LoadPlayerModel();
+}

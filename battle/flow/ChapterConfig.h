@@ -1,5 +1,6 @@
 #pragma once
-// One normal stage: rewards, ball amounts and hit points, the ball levels and how balls are made. A row of the list "config/ChapterConfig"; members in stream order.
+// A normal stage: rewards, ball amounts and hit points, ball levels and how balls are made.
+// One row of the list "config/ChapterConfig"; members in stream order.
 #include <optional>
 #include <string>
 
@@ -25,4 +26,6 @@ struct ChapterConfig {
 
     bool operator==(const ChapterConfig&) const = default;
 };
-VT_RECORD(ChapterConfig, (level, bonus, gold, minamount, maxamount, ballMaxCount, level2amount, level3amount, level4amount, minblood, maxblood, battleItem, ballLevelMin, ballLevelMax, createBallMode, ballSpeed))
+VT_RECORD(ChapterConfig,
+          (level, bonus, gold, minamount, maxamount, ballMaxCount, level2amount, level3amount, level4amount,
+           minblood, maxblood, battleItem, ballLevelMin, ballLevelMax, createBallMode, ballSpeed))

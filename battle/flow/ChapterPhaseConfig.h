@@ -1,5 +1,6 @@
 #pragma once
-// The ball phases of a stage: up to six groups of amount and hit-point ranges. A row of the list "config/ChapterPhaseConfig"; members in stream order.
+// The ball phases of a stage: up to six groups of amount and hit-point ranges.
+// One row of the list "config/ChapterPhaseConfig"; members in stream order.
 #include <optional>
 #include <string>
 
@@ -41,4 +42,8 @@ struct ChapterPhaseConfig {
 
     bool operator==(const ChapterPhaseConfig&) const = default;
 };
-VT_RECORD(ChapterPhaseConfig, (level, phase_1, minAmount_1, maxAmount_1, minBlood_1, maxBlood_1, phase_2, minAmount_2, maxAmount_2, minBlood_2, maxBlood_2, phase_3, minAmount_3, maxAmount_3, minBlood_3, maxBlood_3, phase_4, minAmount_4, maxAmount_4, minBlood_4, maxBlood_4, phase_5, minAmount_5, maxAmount_5, minBlood_5, maxBlood_5, phase_6, minAmount_6, maxAmount_6, minBlood_6, maxBlood_6, phaseCount))
+VT_RECORD(ChapterPhaseConfig,
+          (level, phase_1, minAmount_1, maxAmount_1, minBlood_1, maxBlood_1, phase_2, minAmount_2,
+           maxAmount_2, minBlood_2, maxBlood_2, phase_3, minAmount_3, maxAmount_3, minBlood_3, maxBlood_3,
+           phase_4, minAmount_4, maxAmount_4, minBlood_4, maxBlood_4, phase_5, minAmount_5, maxAmount_5,
+           minBlood_5, maxBlood_5, phase_6, minAmount_6, maxAmount_6, minBlood_6, maxBlood_6, phaseCount))

@@ -1,5 +1,6 @@
 #pragma once
-// A coin type: its value and its weight. A row of the list "config/DropConfig"; members in stream order.
+// A coin type: its value and its weight.
+// One row of the list "config/DropConfig"; members in stream order.
 #include <optional>
 #include <string>
 

@@ -17,7 +17,9 @@ ConfigMgr* ConfigMgr::GetInstance() {
     return &instance;
 }
 
-float ConfigMgr::OppositeFor(float oppositeHigh) { return std::sqrt(2.0f * std::fabs(kGravity) * oppositeHigh); }
+float ConfigMgr::OppositeFor(float oppositeHigh) {
+    return std::sqrt(2.0f * std::fabs(kGravity) * oppositeHigh);
+}
 
 template <class T>
 void ConfigMgr::Load(std::string_view path, std::optional<List<T>>& into) {

@@ -33,7 +33,9 @@ public:
     const List<QualityConfig>& QualityConfigs() const { return Get(qualityConfigs); }
     const List<BossSkillConfig>& BossSkillConfigs() const { return Get(bossSkillConfigs); }
     const List<ChapterPhaseConfig>& ChapterPhaseConfigs() const { return Get(chapterPhaseConfigs); }
-    const List<BeltwayBossSkillConfig>& BeltwayBossSkillConfigs() const { return Get(beltwayBossSkillConfigs); }
+    const List<BeltwayBossSkillConfig>& BeltwayBossSkillConfigs() const {
+        return Get(beltwayBossSkillConfigs);
+    }
     const List<DragonClawBossConfig>& DragonClawBossConfigs() const { return Get(dragonClawBossConfigs); }
     const List<JackBossConfig>& JackBossConfigs() const { return Get(jackBossConfigs); }
     const List<GiantStoneBossConfig>& GiantStoneBossConfigs() const { return Get(giantStoneBossConfigs); }

@@ -19,5 +19,6 @@ public:
     // flushed to the disk and renamed over the file, so an interrupted write leaves the old
     // file or the new one, never a part. Writes of this process never overlap. Logs nothing;
     // false, with the reason in `error`, when the file was not replaced. Safe on any thread.
-    static bool WriteFile(const std::string& filename, std::span<const uint8_t> data, std::string* error = nullptr);
+    static bool WriteFile(const std::string& filename, std::span<const uint8_t> data,
+                          std::string* error = nullptr);
 };

@@ -22,7 +22,8 @@ namespace {
 template <class T>
 void FitLength(std::vector<T>& v, size_t n, const char* name, std::vector<std::string>& notes) {
     if (v.size() == n) return;
-    notes.push_back(std::string(name) + " had " + std::to_string(v.size()) + " entries, now " + std::to_string(n));
+    notes.push_back(std::string(name) + " had " + std::to_string(v.size()) + " entries, now " +
+                    std::to_string(n));
     v.resize(n);
 }
 
@@ -35,17 +36,26 @@ std::vector<std::string> PlayerModel::Repair() {
     if (groupLevel.empty()) groupLevel.assign(kBoardSlots, 0);
     if (Id == 0) Id = kDefaultTankId;
     FitLength(groupLevel, kBoardSlots, "groupLevel", notes);
-    if (!tankFragment.empty()) FitLength(tankFragment, kTanks, "tankFragment", notes);
-    else tankFragment.assign(kTanks, 0);
-    if (!tankDatas.empty()) FitLength(tankDatas, kTaskSlots, "tankDatas", notes);
-    else tankDatas.resize(kTaskSlots);
-    if (!mapPassStates.empty()) FitLength(mapPassStates, kMaps, "mapPassStates", notes);
-    else mapPassStates.resize(kMaps);
+    if (!tankFragment.empty())
+        FitLength(tankFragment, kTanks, "tankFragment", notes);
+    else
+        tankFragment.assign(kTanks, 0);
+    if (!tankDatas.empty())
+        FitLength(tankDatas, kTaskSlots, "tankDatas", notes);
+    else
+        tankDatas.resize(kTaskSlots);
+    if (!mapPassStates.empty())
+        FitLength(mapPassStates, kMaps, "mapPassStates", notes);
+    else
+        mapPassStates.resize(kMaps);
     for (size_t i = 0; i < mapPassStates.size(); ++i) {
         auto& m = mapPassStates[i];
         if (!m) continue;
-        if (m->passState.empty()) m->passState.assign(MapPassState::kModes, 0);
-        else FitLength(m->passState, MapPassState::kModes, ("mapPassStates[" + std::to_string(i) + "].passState").c_str(), notes);
+        if (m->passState.empty())
+            m->passState.assign(MapPassState::kModes, 0);
+        else
+            FitLength(m->passState, MapPassState::kModes,
+                      ("mapPassStates[" + std::to_string(i) + "].passState").c_str(), notes);
     }
     return notes;
 }

@@ -48,10 +48,10 @@ struct PlayerModelHead {
     bool operator==(const PlayerModelHead&) const = default;
 };
 VT_RECORD_PART(PlayerModelHead,
-               (gold, diamond, fireSpeed, firePower, isChainLightning, chainLightningCD, chainLightningPower, chapter,
-                goldAddition, offlineGold, musicOpen, soundOpen, shakeOpen, offlineTime, userId, groupLevel, level,
-                addCarCount, bestScore, carLevelCount, isCommonGuide, day, iSEva, loginDay, overChapter,
-                isTorromLogin, isFirstGame, overLevel, isFirstMeetBoss, fireSpeedLevel))
+               (gold, diamond, fireSpeed, firePower, isChainLightning, chainLightningCD, chainLightningPower,
+                chapter, goldAddition, offlineGold, musicOpen, soundOpen, shakeOpen, offlineTime, userId,
+                groupLevel, level, addCarCount, bestScore, carLevelCount, isCommonGuide, day, iSEva, loginDay,
+                overChapter, isTorromLogin, isFirstGame, overLevel, isFirstMeetBoss, fireSpeedLevel))
 
 struct PlayerModel : PlayerModelHead {
     static constexpr size_t kBoardSlots = 12;
@@ -104,7 +104,8 @@ struct PlayerModel : PlayerModelHead {
 };
 VT_RECORD_WITH_BASES(PlayerModel, (PlayerModelHead),
                      (firePowerLevel, abilityLevel, abilityPowerLevel, skillPowerLevel, Id, shopADSTime,
-                      shopADSNumber, freeGoldTime, tankFragment, upADSTime, upADSNumber, tankDatas, mapPassStates,
-                      reviveADSTime, reviveADSNumber, onlineGoldTime, onlineGoldNumber, adsJumpTime, adsJumpNumber,
-                      First_loading, First_enterGuide, First_overGuide, First_overChapter, OverChapterCount,
-                      First_enterMain, First_enterUp, First_enterHard, First_enterRipid, isLoginToday))
+                      shopADSNumber, freeGoldTime, tankFragment, upADSTime, upADSNumber, tankDatas,
+                      mapPassStates, reviveADSTime, reviveADSNumber, onlineGoldTime, onlineGoldNumber,
+                      adsJumpTime, adsJumpNumber, First_loading, First_enterGuide, First_overGuide,
+                      First_overChapter, OverChapterCount, First_enterMain, First_enterUp, First_enterHard,
+                      First_enterRipid, isLoginToday))

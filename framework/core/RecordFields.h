@@ -3,13 +3,12 @@
 // member tables the binary stream uses (nrbf/NrbfRecord.h).
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "framework/core/List.h"
 #include "framework/core/nrbf/NrbfRecord.h"
@@ -96,9 +95,12 @@ struct Json<bool> {
 template <>
 struct Json<std::optional<std::string>> {
     static json To(const std::optional<std::string>& v) { return v ? json(*v) : json(nullptr); }
-    static bool From(const json& j, std::optional<std::string>& out, std::string& err, bool, const std::string& at) {
-        if (j.is_null()) out.reset();
-        else if (j.is_string()) out = j.get<std::string>();
+    static bool From(const json& j, std::optional<std::string>& out, std::string& err, bool,
+                     const std::string& at) {
+        if (j.is_null())
+            out.reset();
+        else if (j.is_string())
+            out = j.get<std::string>();
         else {
             err = at + ": expected a string or null";
             return false;
@@ -141,7 +143,8 @@ struct Json<List<V>> : JsonSequence<V> {};
 template <nrbf::Record R>
 struct Json<std::optional<R>> {
     static json To(const std::optional<R>& v) { return v ? Json<R>::To(*v) : json(nullptr); }
-    static bool From(const json& j, std::optional<R>& out, std::string& err, bool strict, const std::string& at) {
+    static bool From(const json& j, std::optional<R>& out, std::string& err, bool strict,
+                     const std::string& at) {
         if (j.is_null()) {
             out.reset();
             return true;
@@ -172,7 +175,8 @@ struct Json<R> {
                 bool known = false;
                 nrbf::ForEachMember<R>([&](auto d) { known = known || it.key() == d.name; });
                 if (!known) {
-                    err = where + ": " + std::string(nrbf::ClassNameOf<R>()) + " has no field \"" + it.key() + "\"";
+                    err = where + ": " + std::string(nrbf::ClassNameOf<R>()) + " has no field \"" + it.key() +
+                          "\"";
                     return false;
                 }
             }

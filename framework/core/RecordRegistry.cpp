@@ -18,10 +18,10 @@
 
 namespace {
 
-using AllRecords = boost::mp11::mp_list<BallLevelConfig, ChapterConfig, BossConfig, DropConfig, QualityConfig,
-                                        BossSkillConfig, ChapterPhaseConfig, BeltwayBossSkillConfig,
-                                        DragonClawBossConfig, JackBossConfig, GiantStoneBossConfig, PlayerModel,
-                                        TaskState, MapPassState>;
+using AllRecords =
+    boost::mp11::mp_list<BallLevelConfig, ChapterConfig, BossConfig, DropConfig, QualityConfig,
+                         BossSkillConfig, ChapterPhaseConfig, BeltwayBossSkillConfig, DragonClawBossConfig,
+                         JackBossConfig, GiantStoneBossConfig, PlayerModel, TaskState, MapPassState>;
 // Walked as type tags, so no record is constructed to look at its name.
 using RecordTags = boost::mp11::mp_transform<boost::mp11::mp_identity, AllRecords>;
 

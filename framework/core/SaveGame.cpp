@@ -1,9 +1,10 @@
 #include "framework/core/SaveGame.h"
 
+#include <strings.h>
+
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -169,7 +170,9 @@ void ApplyResults() {
     }
 }
 
-std::time_t DefaultClock() { return std::time(nullptr); }
+std::time_t DefaultClock() {
+    return std::time(nullptr);
+}
 
 }  // namespace
 
@@ -188,7 +191,9 @@ void SaveGame::Start() {
     EventMgr::AddEventListener(EventName::SAVE_GAME_ID, this, [this](const EventArg& a) { SaveID(a); });
 }
 
-void SaveGame::Update() { ApplyResults(); }
+void SaveGame::Update() {
+    ApplyResults();
+}
 
 void SaveGame::OnDestroy() {
     EventMgr::RemoveDialogAllEvent(this);
@@ -201,9 +206,13 @@ void SaveGame::WaitSave(const EventArg&) {
     Invoke("StartThread", 1.0f);
 }
 
-void SaveGame::SaveID(const EventArg&) { Enqueue(false); }
+void SaveGame::SaveID(const EventArg&) {
+    Enqueue(false);
+}
 
-void SaveGame::StartThread() { Enqueue(true); }
+void SaveGame::StartThread() {
+    Enqueue(true);
+}
 
 void SaveGame::Enqueue(bool clearsPending) {
     std::shared_ptr<PlayerModel> live = g_live.lock();
@@ -230,7 +239,9 @@ void SaveGame::OnApplicationPause(bool paused) {
     }
 }
 
-void SaveGame::OnApplicationQuit() { Quit(); }
+void SaveGame::OnApplicationQuit() {
+    Quit();
+}
 
 void SaveGame::Quit() {
     engine::Debug::Log("退出时保存");
@@ -242,10 +253,12 @@ void SaveGame::SaveNow() {
     std::shared_ptr<PlayerModel> live = g_live.lock();
     if (!live) return;
     uint64_t seq = ++g_nextSeq;
-    live->offlineTime = MakeOfflineStamp(netTime ? netTime() : std::string(), deviceClock ? deviceClock() : std::time(nullptr));
+    live->offlineTime = MakeOfflineStamp(netTime ? netTime() : std::string(),
+                                         deviceClock ? deviceClock() : std::time(nullptr));
     g_stampSeq = seq;
     std::string error;
-    if (!Worker().WriteNow(seq, SerializeMgr::Serialize(*live), error)) engine::Debug::LogError("保存失败: " + error);
+    if (!Worker().WriteNow(seq, SerializeMgr::Serialize(*live), error))
+        engine::Debug::LogError("保存失败: " + error);
 }
 
 void SaveGame::WaitForSaves() {
@@ -253,9 +266,13 @@ void SaveGame::WaitForSaves() {
     ApplyResults();
 }
 
-void SaveGame::SetPlayerModel(std::shared_ptr<PlayerModel> record) { g_live = record; }
+void SaveGame::SetPlayerModel(std::shared_ptr<PlayerModel> record) {
+    g_live = record;
+}
 
-std::shared_ptr<PlayerModel> SaveGame::GetPlayerModel() { return g_live.lock(); }
+std::shared_ptr<PlayerModel> SaveGame::GetPlayerModel() {
+    return g_live.lock();
+}
 
 std::shared_ptr<PlayerModel> SaveGame::LoadPlayerModel() {
     std::unique_ptr<PlayerModel> loaded;
@@ -266,8 +283,10 @@ std::shared_ptr<PlayerModel> SaveGame::LoadPlayerModel() {
         if (!GlobalConfig::FilePath.empty() && std::filesystem::exists(path, ec)) {
             std::string bad = FileMgr::FullPath(kBadFile);
             std::filesystem::rename(path, bad, ec);
-            if (ec) engine::Debug::LogError("cannot keep the unreadable save aside: " + ec.message());
-            else engine::Debug::Log("unreadable save kept as " + bad);
+            if (ec)
+                engine::Debug::LogError("cannot keep the unreadable save aside: " + ec.message());
+            else
+                engine::Debug::Log("unreadable save kept as " + bad);
         }
     }
     auto record = std::make_shared<PlayerModel>(loaded ? std::move(*loaded) : PlayerModel::NewRecord());
@@ -302,10 +321,12 @@ bool SaveGame::ParseHttpDate(const std::string& text, std::time_t& out) {
               std::sscanf(t, "%*[A-Za-z] %3s %d %d:%d:%d %d", mon, &day, &h, &mi, &s, &year) == 6;
     if (!ok) return false;
     int month = MonthIndex(mon);
-    if (year >= 0 && year < 70) year += 2000;
-    else if (year >= 70 && year < 100) year += 1900;
-    if (month < 0 || day < 1 || day > 31 || year < 1970 || year > 9999 || h < 0 || h > 23 || mi < 0 || mi > 59 ||
-        s < 0 || s > 60)
+    if (year >= 0 && year < 70)
+        year += 2000;
+    else if (year >= 70 && year < 100)
+        year += 1900;
+    if (month < 0 || day < 1 || day > 31 || year < 1970 || year > 9999 || h < 0 || h > 23 || mi < 0 ||
+        mi > 59 || s < 0 || s > 60)
         return false;
     std::tm tm{};
     tm.tm_year = year - 1900;

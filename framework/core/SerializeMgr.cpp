@@ -6,9 +6,12 @@ std::any SerializeMgr::Deserialize(std::span<const uint8_t> data) {
     std::string error;
     nrbf::Graph graph;
     std::any out;
-    if (nrbf::Parse(data, RecordRegistry::Filter(), graph, error)) out = RecordRegistry::DecodeAny(graph, error);
+    if (nrbf::Parse(data, RecordRegistry::Filter(), graph, error))
+        out = RecordRegistry::DecodeAny(graph, error);
     if (!out.has_value()) LogFailure(error);
     return out;
 }
 
-void SerializeMgr::LogFailure(const std::string& why) { engine::Debug::LogError("解析错误: " + why); }
+void SerializeMgr::LogFailure(const std::string& why) {
+    engine::Debug::LogError("解析错误: " + why);
+}

@@ -79,7 +79,8 @@ TEST(NrbfCodec, WriterOutputReadsBackAndUsesTheSameRecordKinds) {
     std::set<const nrbf::ClassInfo*> classes;
     int rowsSeen = 0;
     for (int32_t id = 1; id < 20; ++id)
-        if (const nrbf::Object* o = g.Find(id); o && o->kind == nrbf::Object::Kind::Class && o->cls->name == "DropConfig") {
+        if (const nrbf::Object* o = g.Find(id);
+            o && o->kind == nrbf::Object::Kind::Class && o->cls->name == "DropConfig") {
             classes.insert(o->cls);
             ++rowsSeen;
         }
@@ -108,19 +109,21 @@ TEST_P(NrbfMapping, MembersMapByName) {
 INSTANTIATE_TEST_SUITE_P(
     Table, NrbfMapping,
     ::testing::Values(
-        MappingCase{"extra members are skipped",
-                    [] {
-                        StreamBuilder s;
-                        s.Header().Library(2);
-                        s.Class(1, "BossSkillConfig",
-                                {{"level", 'i'}, {"bogus", 'd'}, {"note", 's'}, {"ballAmount", 'i'}, {"flag", 'b'}}, 2);
-                        s.I32(110).F32(0).I32(0).String(3, "ignored").I32(4).U8(1).End();
-                        return s.b;
-                    },
-                    [](const BossSkillConfig& r) {
-                        EXPECT_EQ(r.level, 110);
-                        EXPECT_EQ(r.ballAmount, 4);
-                    }},
+        MappingCase{
+            "extra members are skipped",
+            [] {
+                StreamBuilder s;
+                s.Header().Library(2);
+                s.Class(1, "BossSkillConfig",
+                        {{"level", 'i'}, {"bogus", 'd'}, {"note", 's'}, {"ballAmount", 'i'}, {"flag", 'b'}},
+                        2);
+                s.I32(110).F32(0).I32(0).String(3, "ignored").I32(4).U8(1).End();
+                return s.b;
+            },
+            [](const BossSkillConfig& r) {
+                EXPECT_EQ(r.level, 110);
+                EXPECT_EQ(r.ballAmount, 4);
+            }},
         MappingCase{"missing members keep zero and null",
                     [] {
                         StreamBuilder s;
@@ -132,24 +135,26 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(r.fireAttackTime, 0.0f);
                         EXPECT_FALSE(r.isFireAttack.has_value());
                     }},
-        MappingCase{"reordered members",
-                    [] {
-                        StreamBuilder s;
-                        s.Header().Library(2);
-                        s.Class(1, "BossSkillConfig", {{"ballSpeed", 'f'}, {"isDashAttack", 's'}, {"level", 'i'}}, 2);
-                        s.F32(0.25f).String(3, "off").I32(310).End();
-                        return s.b;
-                    },
-                    [](const BossSkillConfig& r) {
-                        EXPECT_EQ(r.level, 310);
-                        EXPECT_EQ(r.ballSpeed, 0.25f);
-                        EXPECT_EQ(r.isDashAttack, "off");
-                    }},
+        MappingCase{
+            "reordered members",
+            [] {
+                StreamBuilder s;
+                s.Header().Library(2);
+                s.Class(1, "BossSkillConfig", {{"ballSpeed", 'f'}, {"isDashAttack", 's'}, {"level", 'i'}}, 2);
+                s.F32(0.25f).String(3, "off").I32(310).End();
+                return s.b;
+            },
+            [](const BossSkillConfig& r) {
+                EXPECT_EQ(r.level, 310);
+                EXPECT_EQ(r.ballSpeed, 0.25f);
+                EXPECT_EQ(r.isDashAttack, "off");
+            }},
         MappingCase{"null string",
                     [] {
                         StreamBuilder s;
                         s.Header().Library(2);
-                        s.Class(1, "BossSkillConfig", {{"isFireAttack", 's'}, {"isDashAttack", 's'}, {"level", 'i'}}, 2);
+                        s.Class(1, "BossSkillConfig",
+                                {{"isFireAttack", 's'}, {"isDashAttack", 's'}, {"level", 'i'}}, 2);
                         s.Null().String(3, "on").I32(1).End();
                         return s.b;
                     },
@@ -178,7 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NrbfCodec, MalformedUtf8BecomesReplacementCharacters) {
     StreamBuilder s;
-    s.Header().Library(2).Class(1, "JackBossConfig", {{"isCreateBall", 's'}}, 2).String(3, "o\xFFn\xE4\xB8").End();
+    s.Header()
+        .Library(2)
+        .Class(1, "JackBossConfig", {{"isCreateBall", 's'}}, 2)
+        .String(3, "o\xFFn\xE4\xB8")
+        .End();
     auto row = SerializeMgr::Deserialize<JackBossConfig>(s.b);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->isCreateBall, "o\xEF\xBF\xBDn\xEF\xBF\xBD\xEF\xBF\xBD");
@@ -247,20 +256,22 @@ INSTANTIATE_TEST_SUITE_P(
                         });
                     },
                     "undefined object 99"},
-        CorruptCase{"huge string length",
-                    [] {
-                        StreamBuilder s;
-                        s.Header().Rec(RecordType::BinaryLibrary).I32(2).U8(0xFF).U8(0xFF).U8(0xFF).U8(0xFF).U8(0x07);
-                        return s.b;
-                    },
-                    "runs past the end"},
-        CorruptCase{"huge array length",
-                    [] {
-                        return Patched([](StreamBuilder& s) {
-                            s.ListOf(1, "DropConfig", 2).Ref(3).I32(0).I32(0).ArrayOf(3, "DropConfig", 0x7FFFFFFF, 2);
-                        });
-                    },
-                    "bad array length"},
+        CorruptCase{
+            "huge string length",
+            [] {
+                StreamBuilder s;
+                s.Header().Rec(RecordType::BinaryLibrary).I32(2).U8(0xFF).U8(0xFF).U8(0xFF).U8(0xFF).U8(0x07);
+                return s.b;
+            },
+            "runs past the end"},
+        CorruptCase{
+            "huge array length",
+            [] {
+                return Patched([](StreamBuilder& s) {
+                    s.ListOf(1, "DropConfig", 2).Ref(3).I32(0).I32(0).ArrayOf(3, "DropConfig", 0x7FFFFFFF, 2);
+                });
+            },
+            "bad array length"},
         CorruptCase{"null run longer than its array",
                     [] {
                         return Patched([](StreamBuilder& s) {
@@ -293,32 +304,51 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"cycle through the items array",
                     [] {
                         return Patched([](StreamBuilder& s) {
-                            s.ListOf(1, "DropConfig", 2).Ref(3).I32(1).I32(0).ArrayOf(3, "DropConfig", 1, 2).Ref(1).End();
+                            s.ListOf(1, "DropConfig", 2)
+                                .Ref(3)
+                                .I32(1)
+                                .I32(0)
+                                .ArrayOf(3, "DropConfig", 1, 2)
+                                .Ref(1)
+                                .End();
                         });
                     },
                     "cycle"},
         CorruptCase{"size beyond the items",
                     [] {
                         return Patched([](StreamBuilder& s) {
-                            s.ListOf(1, "DropConfig", 2).Ref(3).I32(2).I32(0).ArrayOf(3, "DropConfig", 1, 2).Null().End();
+                            s.ListOf(1, "DropConfig", 2)
+                                .Ref(3)
+                                .I32(2)
+                                .I32(0)
+                                .ArrayOf(3, "DropConfig", 1, 2)
+                                .Null()
+                                .End();
                         });
                     },
                     "list size 2"},
         CorruptCase{"a null row inside the list",
                     [] {
                         return Patched([](StreamBuilder& s) {
-                            s.ListOf(1, "DropConfig", 2).Ref(3).I32(1).I32(0).ArrayOf(3, "DropConfig", 1, 2).Null().End();
+                            s.ListOf(1, "DropConfig", 2)
+                                .Ref(3)
+                                .I32(1)
+                                .I32(0)
+                                .ArrayOf(3, "DropConfig", 1, 2)
+                                .Null()
+                                .End();
                         });
                     },
                     "is null"},
-        CorruptCase{"a member of the wrong type",
-                    [] {
-                        return Patched([](StreamBuilder& s) {
-                            s.ListOf(1, "DropConfig", 2).Ref(3).I32(1).I32(0).ArrayOf(3, "DropConfig", 1, 2).Ref(4);
-                            s.Class(4, "DropConfig", {{"gold", 'f'}}, 2).F32(1.0f).End();
-                        });
-                    },
-                    "\"gold\" of DropConfig: expected an Int32"},
+        CorruptCase{
+            "a member of the wrong type",
+            [] {
+                return Patched([](StreamBuilder& s) {
+                    s.ListOf(1, "DropConfig", 2).Ref(3).I32(1).I32(0).ArrayOf(3, "DropConfig", 1, 2).Ref(4);
+                    s.Class(4, "DropConfig", {{"gold", 'f'}}, 2).F32(1.0f).End();
+                });
+            },
+            "\"gold\" of DropConfig: expected an Int32"},
         CorruptCase{"an object id used twice",
                     [] {
                         return Patched([](StreamBuilder& s) {
@@ -332,7 +362,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [] {
                         return Patched([](StreamBuilder& s) {
                             s.Rec(RecordType::ArraySingleObject).I32(1).I32(1);
-                            for (int i = 0; i < 40; ++i) s.Rec(RecordType::ArraySingleObject).I32(10 + i).I32(1);
+                            for (int i = 0; i < 40; ++i)
+                                s.Rec(RecordType::ArraySingleObject).I32(10 + i).I32(1);
                             s.Null().End();
                         });
                     },

@@ -86,7 +86,8 @@ TEST_F(NrbfPeer, FormatterReadsTheShippedLists) {
     boost::mp11::mp_for_each<RowTags>([&](auto tag) {
         using Row = typename decltype(tag)::type;
         std::string name(nrbf::ClassNameOf<Row>());
-        std::vector<uint8_t> bytes = vt_test::ReadBytes(engine::Resources::Root() + "/config/" + name + ".bytes");
+        std::vector<uint8_t> bytes =
+            vt_test::ReadBytes(engine::Resources::Root() + "/config/" + name + ".bytes");
         auto rows = SerializeMgr::Deserialize<List<Row>>(bytes);
         ASSERT_TRUE(rows && !rows->empty()) << name;
         EXPECT_EQ(FormatterDump(bytes, "shipped-" + name), vt_test::Dump(*rows)) << name;
@@ -127,7 +128,8 @@ TEST_F(NrbfPeer, TheGameLoadsAFormatterSaveAndWritesItBackOnQuit) {
     vt_test::TempDir dataDir("peer-game");
     const std::string& data = dataDir.path;
     fs::copy_file(dir + "/player.bytes", data + "/player");
-    std::string cmd = "'" + runner + "' --headless --seconds 1 --platform 13 --data-dir '" + data + "' >/dev/null 2>&1";
+    std::string cmd =
+        "'" + runner + "' --headless --seconds 1 --platform 13 --data-dir '" + data + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 
     std::vector<std::string> after, before;
@@ -136,8 +138,10 @@ TEST_F(NrbfPeer, TheGameLoadsAFormatterSaveAndWritesItBackOnQuit) {
         while (i < text.size()) {
             size_t j = text.find('\n', i);
             std::string l = text.substr(i, j - i);
-            if (l.rfind("offlineTime=", 0) == 0) stamp = l;
-            else out.push_back(l);
+            if (l.rfind("offlineTime=", 0) == 0)
+                stamp = l;
+            else
+                out.push_back(l);
             i = j == std::string::npos ? text.size() : j + 1;
         }
     };

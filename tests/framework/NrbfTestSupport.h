@@ -68,12 +68,13 @@ public:
 
     // A class record with members and types. `members` holds name and type pairs; a type is
     // 'i' Int32, 'f' Single, 'b' Boolean, 'd' Double, 's' string.
-    StreamBuilder& Class(int32_t id, const std::string& name, const std::vector<std::pair<std::string, char>>& members,
-                         int32_t library) {
+    StreamBuilder& Class(int32_t id, const std::string& name,
+                         const std::vector<std::pair<std::string, char>>& members, int32_t library) {
         Rec(nrbf::RecordType::ClassWithMembersAndTypes);
         I32(id).Str(name).I32(int32_t(members.size()));
         for (auto& m : members) Str(m.first);
-        for (auto& m : members) U8(m.second == 's' ? uint8_t(nrbf::BinaryType::String) : uint8_t(nrbf::BinaryType::Primitive));
+        for (auto& m : members)
+            U8(m.second == 's' ? uint8_t(nrbf::BinaryType::String) : uint8_t(nrbf::BinaryType::Primitive));
         for (auto& m : members) {
             if (m.second == 'i') U8(uint8_t(nrbf::PrimitiveType::Int32));
             if (m.second == 'f') U8(uint8_t(nrbf::PrimitiveType::Single));
@@ -91,7 +92,9 @@ public:
         Rec(nrbf::RecordType::SystemClassWithMembersAndTypes);
         I32(id).Str(std::string(nrbf::kListPrefix) + row + ", " + std::string(nrbf::kLibraryName) + "]]");
         I32(3).Str("_items").Str("_size").Str("_version");
-        U8(uint8_t(nrbf::BinaryType::Class)).U8(uint8_t(nrbf::BinaryType::Primitive)).U8(uint8_t(nrbf::BinaryType::Primitive));
+        U8(uint8_t(nrbf::BinaryType::Class))
+            .U8(uint8_t(nrbf::BinaryType::Primitive))
+            .U8(uint8_t(nrbf::BinaryType::Primitive));
         Str(row + "[]").I32(library);
         return U8(uint8_t(nrbf::PrimitiveType::Int32)).U8(uint8_t(nrbf::PrimitiveType::Int32));
     }
@@ -134,11 +137,16 @@ void Dump(const T& v, const std::string& path, std::string& out) {
     } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
         DumpLine(out, path, v ? "s:" + *v : "null");
     } else if constexpr (nrbf::Record<T>) {
-        nrbf::ForEachMember<T>([&](auto d) { Dump(v.*d.pointer, path.empty() ? std::string(d.name) : path + "." + d.name, out); });
+        nrbf::ForEachMember<T>([&](auto d) {
+            Dump(v.*d.pointer, path.empty() ? std::string(d.name) : path + "." + d.name, out);
+        });
     } else if constexpr (requires { v.has_value(); }) {
-        if (v) Dump(*v, path, out);
-        else DumpLine(out, path, "null");
-    } else if constexpr (std::is_base_of_v<std::vector<typename T::value_type>, T> && !std::is_same_v<std::vector<typename T::value_type>, T>) {
+        if (v)
+            Dump(*v, path, out);
+        else
+            DumpLine(out, path, "null");
+    } else if constexpr (std::is_base_of_v<std::vector<typename T::value_type>, T> &&
+                         !std::is_same_v<std::vector<typename T::value_type>, T>) {
         DumpSeq(v, path, ".count", out);  // List<T>
     } else {
         DumpSeq(v, path, ".length", out);  // an array
@@ -189,7 +197,9 @@ inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& b) {
     f.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
-inline std::string PeerExe() { return std::string(VT_BINARY_DIR) + "/peer/VolleyTank.exe"; }
+inline std::string PeerExe() {
+    return std::string(VT_BINARY_DIR) + "/peer/VolleyTank.exe";
+}
 
 // Runs the C# peer with the given arguments; true when it exited with 0.
 inline bool RunPeer(const std::string& args) {

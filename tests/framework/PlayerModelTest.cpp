@@ -25,7 +25,9 @@ struct OldPlayerModel {
     bool isCommonGuide = false;
 };
 BOOST_DESCRIBE_STRUCT(OldPlayerModel, (), (gold, chapter, fireSpeedLevel, isCommonGuide))
-inline constexpr std::string_view RecordClassName(const OldPlayerModel*) { return "PlayerModel"; }
+inline constexpr std::string_view RecordClassName(const OldPlayerModel*) {
+    return "PlayerModel";
+}
 
 }  // namespace old_version
 
@@ -116,23 +118,29 @@ TEST_P(PlayerLoadUnreadable, KeepsTheFileAsideAndStartsANewRecord) {
     EXPECT_EQ(vt_test::ReadBytes(data + "/player.bad"), bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PlayerLoadUnreadable,
-                         ::testing::Values(UnreadableCase{"garbage", [] { return std::vector<uint8_t>{1, 2, 3, 4, 5}; }},
-                                           UnreadableCase{"empty", [] { return std::vector<uint8_t>{}; }},
-                                           UnreadableCase{"truncated",
-                                                          [] {
-                                                              auto b = SerializeMgr::Serialize(PlayerModel::NewRecord());
-                                                              b.resize(b.size() / 2);
-                                                              return b;
-                                                          }},
-                                           UnreadableCase{"another kind of stream",
-                                                          [] { return SerializeMgr::Serialize(List<DropConfig>{{100, 5, 50}}); }}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& c : n)
-                                 if (c == ' ') c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlayerLoadUnreadable,
+    ::testing::Values(UnreadableCase{"garbage",
+                                     [] {
+                                         return std::vector<uint8_t>{1, 2, 3, 4, 5};
+                                     }},
+                      UnreadableCase{"empty", [] { return std::vector<uint8_t>{}; }},
+                      UnreadableCase{"truncated",
+                                     [] {
+                                         auto b = SerializeMgr::Serialize(PlayerModel::NewRecord());
+                                         b.resize(b.size() / 2);
+                                         return b;
+                                     }},
+                      UnreadableCase{"another kind of stream",
+                                     [] {
+                                         return SerializeMgr::Serialize(List<DropConfig>{{100, 5, 50}});
+                                     }}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& c : n)
+            if (c == ' ') c = '_';
+        return n;
+    });
 
 TEST_F(PlayerLoad, AnOlderFileGetsItsMissingBoardListAndTankRepaired) {
     old_version::OldPlayerModel old{1234, 305, 7, true};

@@ -93,7 +93,9 @@ protected:
         save = engine::GameObject::Create("GameControl")->AddComponent<SaveGame>();
         Step();  // Start: the save listens on the bus from here
     }
-    static void Raise(std::string_view event) { EventMgr::DispachEvent(event, 5); }  // the argument is ignored
+    static void Raise(std::string_view event) {
+        EventMgr::DispachEvent(event, 5);
+    }  // the argument is ignored
     void TearDown() override {
         gate->Open();
         SaveGame::WaitForSaves();

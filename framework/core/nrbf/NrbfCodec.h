@@ -36,8 +36,7 @@ inline std::string_view ListElementName(std::string_view cls) {
     return rest.substr(0, end);
 }
 
-template <class Elem>
-std::string ListClassName(std::string_view elemName, std::string_view library) {
+inline std::string ListClassName(std::string_view elemName, std::string_view library) {
     std::string s(kListPrefix);
     s += elemName;
     s += ", ";
@@ -56,7 +55,8 @@ public:
     }
     void Spend(size_t units) {
         units_ += units;
-        if (units_ > Limits::kMaxBuildUnits) throw DecodeError("the stream asks for too many copies of its objects");
+        if (units_ > Limits::kMaxBuildUnits)
+            throw DecodeError("the stream asks for too many copies of its objects");
     }
     uint64_t Primitive(const Value& v, PrimitiveType t, const char* what) const {
         if (v.kind != Value::Kind::Primitive || v.prim != t) Fail(std::string("expected ") + what);
@@ -175,8 +175,10 @@ struct FieldCodec<std::optional<std::string>> {
     static constexpr BinaryType kBinary = BinaryType::String;
     static void TypeInfo(Writer&, int32_t) {}
     static void Write(Writer& w, const std::optional<std::string>& v) {
-        if (v) w.StringValue(*v);
-        else w.NullValue();
+        if (v)
+            w.StringValue(*v);
+        else
+            w.NullValue();
     }
     static void Read(BuildContext& c, const Value& v, std::optional<std::string>& out) {
         if (v.kind == Value::Kind::Null) {
@@ -202,7 +204,8 @@ inline void WriteIntArray(Writer& w, const std::vector<int32_t>& v, int32_t id) 
 }
 
 inline void ReadIntArray(BuildContext& c, const Object& o, size_t count, std::vector<int32_t>& out) {
-    if (o.kind != Object::Kind::PrimitiveArray || o.prim != PrimitiveType::Int32) c.Fail("expected an array of Int32");
+    if (o.kind != Object::Kind::PrimitiveArray || o.prim != PrimitiveType::Int32)
+        c.Fail("expected an array of Int32");
     c.Spend(count + 1);
     out.resize(count);
     for (size_t i = 0; i < count; ++i) out[i] = int32_t(uint32_t(o.values[i].bits));
@@ -240,12 +243,14 @@ inline ListParts ReadListHeader(BuildContext& c, const Object& o, std::string_vi
         c.Fail("expected a list of " + std::string(elemName));
     int items = o.cls->Find("_items"), size = o.cls->Find("_size");
     if (items < 0 || size < 0) c.Fail("list without _items or _size");
-    int32_t n = int32_t(uint32_t(c.Primitive(o.values[size_t(size)], PrimitiveType::Int32, "an Int32 _size")));
+    int32_t n =
+        int32_t(uint32_t(c.Primitive(o.values[size_t(size)], PrimitiveType::Int32, "an Int32 _size")));
     ListParts p;
     const Value& iv = o.values[size_t(items)];
     if (iv.kind != Value::Kind::Null) p.items = &c.Deref(iv, "an items array");
     size_t capacity = p.items ? p.items->values.size() : 0;
-    if (n < 0 || size_t(n) > capacity) c.Fail("list size " + std::to_string(n) + " with room for " + std::to_string(capacity));
+    if (n < 0 || size_t(n) > capacity)
+        c.Fail("list size " + std::to_string(n) + " with room for " + std::to_string(capacity));
     p.size = size_t(n);
     return p;
 }
@@ -253,7 +258,7 @@ inline ListParts ReadListHeader(BuildContext& c, const Object& o, std::string_vi
 template <>
 struct FieldCodec<List<int32_t>> {
     static constexpr BinaryType kBinary = BinaryType::SystemClass;
-    static std::string Name() { return ListClassName<int32_t>(kInt32Name, kCorlibName); }
+    static std::string Name() { return ListClassName(kInt32Name, kCorlibName); }
     static void TypeInfo(Writer& w, int32_t) { w.String(Name()); }
     static void WriteList(Writer& w, const List<int32_t>& v, int32_t id) {
         std::string name = Name();
@@ -363,7 +368,8 @@ struct FieldCodec<std::vector<std::optional<R>>> {
         if (v.kind == Value::Kind::Null) return;  // padded by the load repair
         const Object& o = c.Deref(v, "an array");
         BuildContext::Visit visit(c, o);
-        if (o.kind != Object::Kind::ReferenceArray) c.Fail("expected an array of " + std::string(ClassNameOf<R>()));
+        if (o.kind != Object::Kind::ReferenceArray)
+            c.Fail("expected an array of " + std::string(ClassNameOf<R>()));
         c.Spend(o.values.size() + 1);
         out.resize(o.values.size());
         for (size_t i = 0; i < o.values.size(); ++i) {
@@ -378,7 +384,7 @@ struct FieldCodec<std::vector<std::optional<R>>> {
 template <Record R>
 struct FieldCodec<List<R>> {
     static constexpr BinaryType kBinary = BinaryType::SystemClass;
-    static std::string Name() { return ListClassName<R>(ClassNameOf<R>(), kLibraryName); }
+    static std::string Name() { return ListClassName(ClassNameOf<R>(), kLibraryName); }
     static void TypeInfo(Writer& w, int32_t) { w.String(Name()); }
     static void WriteList(Writer& w, const List<R>& v, int32_t id) {
         std::string name = Name();
@@ -431,7 +437,8 @@ struct FieldCodec<List<R>> {
         out.clear();
         if (!p.items) return;
         BuildContext::Visit inner(c, *p.items);
-        if (p.items->kind != Object::Kind::ReferenceArray) c.Fail("expected an array of " + std::string(ClassNameOf<R>()));
+        if (p.items->kind != Object::Kind::ReferenceArray)
+            c.Fail("expected an array of " + std::string(ClassNameOf<R>()));
         c.Spend(p.size + 1);
         out.resize(p.size);
         for (size_t i = 0; i < p.size; ++i) {
@@ -554,8 +561,10 @@ template <class T>
 std::vector<uint8_t> Encode(const T& root) {
     Writer w;
     int32_t id = w.NewId();
-    if constexpr (Record<T>) WriteRecord(w, root, id);
-    else FieldCodec<T>::WriteList(w, root, id);
+    if constexpr (Record<T>)
+        WriteRecord(w, root, id);
+    else
+        FieldCodec<T>::WriteList(w, root, id);
     return w.Finish();
 }
 
@@ -568,8 +577,10 @@ std::unique_ptr<T> Decode(const Graph& g, std::string& error) {
         const Object* root = g.Find(g.rootId);
         if (!root) throw DecodeError("no root object");
         auto out = std::make_unique<T>();
-        if constexpr (Record<T>) ReadRecord(c, *root, *out);
-        else FieldCodec<T>::ReadList(c, *root, *out);
+        if constexpr (Record<T>)
+            ReadRecord(c, *root, *out);
+        else
+            FieldCodec<T>::ReadList(c, *root, *out);
         return out;
     } catch (const DecodeError& e) {
         error = e.what();

@@ -60,7 +60,8 @@ enum class PrimitiveType : uint8_t {
 };
 
 // Name of the library record our writer puts in every stream; the reader does not check it.
-inline constexpr std::string_view kLibraryName = "VolleyTank, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr std::string_view kLibraryName =
+    "VolleyTank, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 inline constexpr std::string_view kCorlibName =
     "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 inline constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[";

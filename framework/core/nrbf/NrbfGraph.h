@@ -41,9 +41,9 @@ struct Object {
     enum class Kind : uint8_t { Class, String, PrimitiveArray, ReferenceArray };
     Kind kind = Kind::Class;
     int32_t id = 0;
-    const ClassInfo* cls = nullptr;  // Class
-    std::vector<Value> values;       // Class: members in stream order; arrays: the elements
-    std::string text;                // String
+    const ClassInfo* cls = nullptr;            // Class
+    std::vector<Value> values;                 // Class: members in stream order; arrays: the elements
+    std::string text;                          // String
     PrimitiveType prim = PrimitiveType::Null;  // PrimitiveArray element type
 };
 

@@ -21,42 +21,65 @@ struct ParseError : std::runtime_error {
 
 const char* RecordName(uint8_t tag) {
     switch (RecordType(tag)) {
-        case RecordType::SerializedStreamHeader: return "SerializedStreamHeader";
-        case RecordType::ClassWithId: return "ClassWithId";
-        case RecordType::SystemClassWithMembers: return "SystemClassWithMembers";
-        case RecordType::ClassWithMembers: return "ClassWithMembers";
-        case RecordType::SystemClassWithMembersAndTypes: return "SystemClassWithMembersAndTypes";
-        case RecordType::ClassWithMembersAndTypes: return "ClassWithMembersAndTypes";
-        case RecordType::BinaryObjectString: return "BinaryObjectString";
-        case RecordType::BinaryArray: return "BinaryArray";
-        case RecordType::MemberPrimitiveTyped: return "MemberPrimitiveTyped";
-        case RecordType::MemberReference: return "MemberReference";
-        case RecordType::ObjectNull: return "ObjectNull";
-        case RecordType::MessageEnd: return "MessageEnd";
-        case RecordType::BinaryLibrary: return "BinaryLibrary";
-        case RecordType::ObjectNullMultiple256: return "ObjectNullMultiple256";
-        case RecordType::ObjectNullMultiple: return "ObjectNullMultiple";
-        case RecordType::ArraySinglePrimitive: return "ArraySinglePrimitive";
-        case RecordType::ArraySingleObject: return "ArraySingleObject";
-        case RecordType::ArraySingleString: return "ArraySingleString";
+        case RecordType::SerializedStreamHeader:
+            return "SerializedStreamHeader";
+        case RecordType::ClassWithId:
+            return "ClassWithId";
+        case RecordType::SystemClassWithMembers:
+            return "SystemClassWithMembers";
+        case RecordType::ClassWithMembers:
+            return "ClassWithMembers";
+        case RecordType::SystemClassWithMembersAndTypes:
+            return "SystemClassWithMembersAndTypes";
+        case RecordType::ClassWithMembersAndTypes:
+            return "ClassWithMembersAndTypes";
+        case RecordType::BinaryObjectString:
+            return "BinaryObjectString";
+        case RecordType::BinaryArray:
+            return "BinaryArray";
+        case RecordType::MemberPrimitiveTyped:
+            return "MemberPrimitiveTyped";
+        case RecordType::MemberReference:
+            return "MemberReference";
+        case RecordType::ObjectNull:
+            return "ObjectNull";
+        case RecordType::MessageEnd:
+            return "MessageEnd";
+        case RecordType::BinaryLibrary:
+            return "BinaryLibrary";
+        case RecordType::ObjectNullMultiple256:
+            return "ObjectNullMultiple256";
+        case RecordType::ObjectNullMultiple:
+            return "ObjectNullMultiple";
+        case RecordType::ArraySinglePrimitive:
+            return "ArraySinglePrimitive";
+        case RecordType::ArraySingleObject:
+            return "ArraySingleObject";
+        case RecordType::ArraySingleString:
+            return "ArraySingleString";
     }
     return nullptr;
 }
 
-bool ValidPrimitive(uint8_t p) { return p >= 1 && p <= 18 && p != 4; }
+bool ValidPrimitive(uint8_t p) {
+    return p >= 1 && p <= 18 && p != 4;
+}
 
 }  // namespace
 
 class Parser {
 public:
-    Parser(std::span<const uint8_t> d, const ClassFilter& f, Graph& g) : p_(d.data()), begin_(d.data()), end_(d.data() + d.size()), allowed_(f), g_(g) {}
+    Parser(std::span<const uint8_t> d, const ClassFilter& f, Graph& g)
+        : p_(d.data()), begin_(d.data()), end_(d.data() + d.size()), allowed_(f), g_(g) {}
 
     void Run() {
-        if (U8() != uint8_t(RecordType::SerializedStreamHeader)) Fail("the stream does not start with a header");
+        if (U8() != uint8_t(RecordType::SerializedStreamHeader))
+            Fail("the stream does not start with a header");
         g_.rootId = I32();
         I32();  // header id
         int32_t major = I32(), minor = I32();
-        if (major != 1 || minor != 0) Fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
+        if (major != 1 || minor != 0)
+            Fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
         for (;;) {
             uint8_t tag = U8();
             if (tag == uint8_t(RecordType::MessageEnd)) break;
@@ -72,16 +95,21 @@ public:
                 case RecordType::BinaryArray:
                 case RecordType::ArraySinglePrimitive:
                 case RecordType::ArraySingleObject:
-                case RecordType::ArraySingleString: ObjectRecord(tag, 0); break;
-                default: Unexpected(tag, "at the top level");
+                case RecordType::ArraySingleString:
+                    ObjectRecord(tag, 0);
+                    break;
+                default:
+                    Unexpected(tag, "at the top level");
             }
         }
         if (p_ != end_) Fail("data after the end of the message at offset " + std::to_string(Offset()));
-        if (!g_.Find(g_.rootId)) Fail("the root object " + std::to_string(g_.rootId) + " is not in the stream");
+        if (!g_.Find(g_.rootId))
+            Fail("the root object " + std::to_string(g_.rootId) + " is not in the stream");
         for (const Object& o : g_.objects_)
             for (const Value& v : o.values)
                 if (v.kind == Value::Kind::Reference && !g_.Find(v.ref))
-                    Fail("object " + std::to_string(o.id) + " refers to the undefined object " + std::to_string(v.ref));
+                    Fail("object " + std::to_string(o.id) + " refers to the undefined object " +
+                         std::to_string(v.ref));
     }
 
 private:
@@ -105,7 +133,9 @@ private:
     int32_t I32() { return int32_t(uint32_t(LE(4))); }
     int32_t Count(const char* what, int64_t max) {
         int32_t n = I32();
-        if (n < 0 || n > max) Fail(std::string("bad ") + what + " " + std::to_string(n) + " at offset " + std::to_string(Offset() - 4));
+        if (n < 0 || n > max)
+            Fail(std::string("bad ") + what + " " + std::to_string(n) + " at offset " +
+                 std::to_string(Offset() - 4));
         return n;
     }
     // 7-bit encoded length, then UTF-8 bytes.
@@ -117,7 +147,9 @@ private:
             len |= uint32_t(b & 0x7F) << (7 * i);
             if (!(b & 0x80)) break;
         }
-        if (len > Left()) Fail("string of " + std::to_string(len) + " bytes runs past the end at offset " + std::to_string(Offset()));
+        if (len > Left())
+            Fail("string of " + std::to_string(len) + " bytes runs past the end at offset " +
+                 std::to_string(Offset()));
         std::string s(reinterpret_cast<const char*>(p_), len);
         p_ += len;
         return SanitizeUtf8(std::move(s));
@@ -133,25 +165,37 @@ private:
         switch (t) {
             case PrimitiveType::Boolean:
             case PrimitiveType::Byte:
-            case PrimitiveType::SByte: return LE(1);
+            case PrimitiveType::SByte:
+                return LE(1);
             case PrimitiveType::Int16:
-            case PrimitiveType::UInt16: return LE(2);
+            case PrimitiveType::UInt16:
+                return LE(2);
             case PrimitiveType::Int32:
             case PrimitiveType::UInt32:
-            case PrimitiveType::Single: return LE(4);
+            case PrimitiveType::Single:
+                return LE(4);
             case PrimitiveType::Int64:
             case PrimitiveType::UInt64:
             case PrimitiveType::Double:
             case PrimitiveType::TimeSpan:
-            case PrimitiveType::DateTime: return LE(8);
+            case PrimitiveType::DateTime:
+                return LE(8);
             case PrimitiveType::Char: {
                 uint8_t lead = U8();
-                size_t extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 9;
+                size_t extra = lead < 0x80             ? 0
+                               : (lead & 0xE0) == 0xC0 ? 1
+                               : (lead & 0xF0) == 0xE0 ? 2
+                               : (lead & 0xF8) == 0xF0 ? 3
+                                                       : 9;
                 if (extra == 9) Fail("bad character at offset " + std::to_string(Offset() - 1));
                 return (uint64_t(lead) << 24) | LE(extra);
             }
-            case PrimitiveType::Decimal: String(); return 0;  // kept as text by the format; no field of ours has it
-            default: Fail("bad primitive type " + std::to_string(int(t)) + " at offset " + std::to_string(Offset()));
+            case PrimitiveType::Decimal:
+                String();
+                return 0;  // kept as text by the format; no field of ours has it
+            default:
+                Fail("bad primitive type " + std::to_string(int(t)) + " at offset " +
+                     std::to_string(Offset()));
         }
     }
 
@@ -164,7 +208,8 @@ private:
 
     [[noreturn]] void Unexpected(uint8_t tag, const char* where) {
         const char* n = RecordName(tag);
-        if (!n) Fail("unknown record kind " + std::to_string(tag) + " at offset " + std::to_string(Offset() - 1));
+        if (!n)
+            Fail("unknown record kind " + std::to_string(tag) + " at offset " + std::to_string(Offset() - 1));
         Fail(std::string("unexpected ") + n + " " + where + " at offset " + std::to_string(Offset() - 1));
     }
 
@@ -199,19 +244,25 @@ private:
         c.prims.assign(size_t(n), PrimitiveType::Null);
         for (int32_t i = 0; i < n; ++i) {
             uint8_t t = U8();
-            if (t > uint8_t(BinaryType::PrimitiveArray)) Fail("bad member type " + std::to_string(t) + " at offset " + std::to_string(Offset() - 1));
+            if (t > uint8_t(BinaryType::PrimitiveArray))
+                Fail("bad member type " + std::to_string(t) + " at offset " + std::to_string(Offset() - 1));
             c.types[size_t(i)] = BinaryType(t);
         }
         for (int32_t i = 0; i < n; ++i) {
             switch (c.types[size_t(i)]) {
                 case BinaryType::Primitive:
-                case BinaryType::PrimitiveArray: c.prims[size_t(i)] = PrimType(); break;
-                case BinaryType::SystemClass: String(); break;
+                case BinaryType::PrimitiveArray:
+                    c.prims[size_t(i)] = PrimType();
+                    break;
+                case BinaryType::SystemClass:
+                    String();
+                    break;
                 case BinaryType::Class:
                     String();
                     I32();
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         CountValues(size_t(n));
@@ -222,8 +273,10 @@ private:
         const ClassInfo& c = *o.cls;
         o.values.reserve(c.members.size());
         for (size_t i = 0; i < c.members.size(); ++i) {
-            if (c.types[i] == BinaryType::Primitive) o.values.push_back(Value::Prim(c.prims[i], Primitive(c.prims[i])));
-            else o.values.push_back(RecordValue(depth, false, nullptr));
+            if (c.types[i] == BinaryType::Primitive)
+                o.values.push_back(Value::Prim(c.prims[i], Primitive(c.prims[i])));
+            else
+                o.values.push_back(RecordValue(depth, false, nullptr));
         }
     }
 
@@ -233,8 +286,11 @@ private:
         for (;;) {
             uint8_t tag = U8();
             switch (RecordType(tag)) {
-                case RecordType::BinaryLibrary: Library(); continue;
-                case RecordType::ObjectNull: return Value::Null();
+                case RecordType::BinaryLibrary:
+                    Library();
+                    continue;
+                case RecordType::ObjectNull:
+                    return Value::Null();
                 case RecordType::MemberReference: {
                     int32_t id = I32();
                     if (id == 0) Fail("reference to object 0 at offset " + std::to_string(Offset() - 4));
@@ -259,8 +315,10 @@ private:
                 case RecordType::BinaryArray:
                 case RecordType::ArraySinglePrimitive:
                 case RecordType::ArraySingleObject:
-                case RecordType::ArraySingleString: return Value::Ref(ObjectRecord(tag, depth + 1));
-                default: Unexpected(tag, "as a value");
+                case RecordType::ArraySingleString:
+                    return Value::Ref(ObjectRecord(tag, depth + 1));
+                default:
+                    Unexpected(tag, "as a value");
             }
         }
     }
@@ -285,10 +343,13 @@ private:
         if (t == PrimitiveType::Char || t == PrimitiveType::Decimal)
             Fail("arrays of that primitive type are not supported (array " + std::to_string(o.id) + ")");
         size_t size = t == PrimitiveType::Boolean || t == PrimitiveType::Byte || t == PrimitiveType::SByte ? 1
-                      : t == PrimitiveType::Int16 || t == PrimitiveType::UInt16                          ? 2
-                      : t == PrimitiveType::Int32 || t == PrimitiveType::UInt32 || t == PrimitiveType::Single ? 4
-                                                                                                           : 8;
-        if (size_t(length) * size > Left()) Fail("array " + std::to_string(o.id) + " of " + std::to_string(length) + " entries runs past the end");
+                      : t == PrimitiveType::Int16 || t == PrimitiveType::UInt16                            ? 2
+                      : t == PrimitiveType::Int32 || t == PrimitiveType::UInt32 || t == PrimitiveType::Single
+                          ? 4
+                          : 8;
+        if (size_t(length) * size > Left())
+            Fail("array " + std::to_string(o.id) + " of " + std::to_string(length) +
+                 " entries runs past the end");
         CountValues(size_t(length));
         o.prim = t;
         o.values.reserve(size_t(length));
@@ -302,7 +363,9 @@ private:
                 int32_t id = I32();
                 int32_t meta = I32();
                 auto it = classById_.find(meta);
-                if (it == classById_.end()) Fail("object " + std::to_string(id) + " names the unknown class of object " + std::to_string(meta));
+                if (it == classById_.end())
+                    Fail("object " + std::to_string(id) + " names the unknown class of object " +
+                         std::to_string(meta));
                 Object& o = NewObject(Object::Kind::Class, id);
                 o.cls = it->second;
                 CountValues(o.cls->members.size());
@@ -347,22 +410,29 @@ private:
             case RecordType::BinaryArray: {
                 int32_t id = I32();
                 uint8_t shape = U8();
-                if (shape != 0) Fail("only single-dimension arrays are supported (array " + std::to_string(id) + ")");
+                if (shape != 0)
+                    Fail("only single-dimension arrays are supported (array " + std::to_string(id) + ")");
                 int32_t rank = I32();
                 if (rank != 1) Fail("bad array rank " + std::to_string(rank));
                 int32_t length = Count("array length", Limits::kMaxArrayLength);
                 uint8_t t = U8();
-                if (t > uint8_t(BinaryType::PrimitiveArray)) Fail("bad array element type " + std::to_string(t));
+                if (t > uint8_t(BinaryType::PrimitiveArray))
+                    Fail("bad array element type " + std::to_string(t));
                 PrimitiveType prim = PrimitiveType::Null;
                 switch (BinaryType(t)) {
                     case BinaryType::Primitive:
-                    case BinaryType::PrimitiveArray: prim = PrimType(); break;
-                    case BinaryType::SystemClass: String(); break;
+                    case BinaryType::PrimitiveArray:
+                        prim = PrimType();
+                        break;
+                    case BinaryType::SystemClass:
+                        String();
+                        break;
                     case BinaryType::Class:
                         String();
                         I32();
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
                 if (BinaryType(t) == BinaryType::Primitive) {
                     Object& o = NewObject(Object::Kind::PrimitiveArray, id);
@@ -373,7 +443,8 @@ private:
                 }
                 return id;
             }
-            default: Unexpected(tag, "as an object");
+            default:
+                Unexpected(tag, "as an object");
         }
     }
 
@@ -385,8 +456,6 @@ private:
     std::unordered_map<int32_t, const ClassInfo*> classById_;
     size_t libraries_ = 0;
     size_t values_ = 0;
-
-    friend bool Parse(std::span<const uint8_t>, const ClassFilter&, Graph&, std::string&);
 };
 
 bool Parse(std::span<const uint8_t> data, const ClassFilter& allowed, Graph& out, std::string& error) {
