@@ -180,7 +180,10 @@ void BaseBall::MovingCenterStage() {
 }
 
 void BaseBall::MovingStage() {
-    if (isBallHittingTheGround) return;
+    if (isBallHittingTheGround) {
+        if (engine::Time::timeAsDouble() < groundPauseEnd_) return;
+        isBallHittingTheGround = false;
+    }
     Vector3 pos = transform()->position();
     const float turn = BallMotion::MovingStage(
         pos, Bounds(),
@@ -188,17 +191,13 @@ void BaseBall::MovingStage() {
             if (level <= 1) return;
             transform()->set_position(pos);  // listeners see where it landed
             EventMgr::DispachEvent(EventName::BALL_HIT_GROUND, gameObject());
-            StartCoroutine(GroundPause());
+            // A deadline rather than a routine: landings are frequent and must not allocate.
+            isBallHittingTheGround = true;
+            groundPauseEnd_ = engine::Time::timeAsDouble() + GROUND_PAUSE;
         },
         [](int min, int max) { return Util::Random(min, max); });
     transform()->set_position(pos);
     if (ball) ball->transform()->Rotate(Vector3(0.0f, turn, 0.0f));
-}
-
-engine::Coroutine BaseBall::GroundPause() {
-    isBallHittingTheGround = true;
-    co_await engine::WaitForSeconds(GROUND_PAUSE);
-    isBallHittingTheGround = false;
 }
 
 void BaseBall::CheckSkill() {

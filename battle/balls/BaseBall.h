@@ -107,7 +107,6 @@ protected:
     void OnBallMoveStop(const EventArg&);
 
 private:
-    engine::Coroutine GroundPause();
     engine::Coroutine CloseSkill(float delay);
     engine::Coroutine PlayerDeadFor(float seconds);
     engine::Coroutine MoveStopFor(float seconds);
@@ -117,4 +116,5 @@ private:
     std::string numberText_;
     std::vector<BaseBall*> rangeScratch_;  // reused by CheckSkill, so armed skills do not allocate
     bool dying_ = false;                   // OnDie is running: a nested death does nothing
+    double groundPauseEnd_ = 0.0;          // game time at which a ground pause ends
 };
