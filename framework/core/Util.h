@@ -1,8 +1,10 @@
 #pragma once
-// Stand-in for the framework's Util until it lands: only the random integers.
-#include "engine/core/Random.h"
 
 struct Util {
-    // A fresh generator per call, seeded as a new GUID's hash would seed it.
-    static int Random(int min, int max) { return engine::SeededRandom(engine::Random::FreshSeed()).Next(min, max); }
+    // A whole number in [min, max) (min when max <= min), from a generator made fresh for
+    // this call. Its seed comes from the engine's random service, so --seed repeats a run.
+    static int Random(int min, int max);
+    // True when the pointer (the mouse, which follows the first finger) is over a widget;
+    // callers ignore clicks on world objects under the interface.
+    static bool IsPointerOverUI();
 };

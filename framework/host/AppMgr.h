@@ -1,11 +1,10 @@
 #pragma once
-// Stand-in for the host bridge until it lands: vibration does nothing yet.
+
+// The host bridge. Not built yet: GetInstance makes a bridge that does nothing.
 class AppMgr {
 public:
-    static AppMgr* GetInstance() {
-        static AppMgr m;
-        return &m;
-    }
+    static AppMgr* GetInstance();
     virtual ~AppMgr() = default;
-    virtual void Vibrate(int /*time*/) {}
+    // Milliseconds of vibration; does nothing until the host bridge is built.
+    virtual void Vibrate(int time);
 };

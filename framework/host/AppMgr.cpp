@@ -1,0 +1,8 @@
+#include "framework/host/AppMgr.h"
+
+AppMgr* AppMgr::GetInstance() {
+    static AppMgr* m = new AppMgr();
+    return m;
+}
+
+void AppMgr::Vibrate(int /*time*/) {}
