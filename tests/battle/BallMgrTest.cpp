@@ -10,6 +10,7 @@
 #include "battle/balls/BallType.h"
 #include "battle/balls/NormalBall.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "framework/core/EventName.h"
 
@@ -359,6 +360,29 @@ TEST_F(BallSkill, TimedSkillActsEveryFrameUntilItCloses) {
     mgr->RemoveBall(p);
     EXPECT_FALSE(p->isSkilling);
     EXPECT_FALSE(p->hasSkill);
+}
+
+}  // namespace
+
+namespace {
+
+class StartScene : public vt_test::WorldTest {
+protected:
+    void TearDown() override {
+        WorldTest::TearDown();
+        EventMgr::ResetForTests();
+    }
+};
+
+TEST_F(StartScene, HoldsTheBallManagers) {
+    ASSERT_TRUE(engine::LoadScene("Scenes/Start.scene"));
+    ASSERT_TRUE(BallMgr::instance);
+    EXPECT_TRUE(BallBuffMgr::Instance);
+    EXPECT_EQ(BallMgr::instance->parent.get(), GameObject::Find("GameMain"));
+    EXPECT_EQ(BallMgr::instance->BallDataDic().size(), 13u);
+    BaseBall* b = BallMgr::instance->CreateBall("NormalBall", Vector3(0, 8, 0), 2, 20);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->transform()->parent()->gameObject()->name(), "GameMain");
 }
 
 }  // namespace
