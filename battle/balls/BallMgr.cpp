@@ -12,6 +12,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/tween/Tween.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/EventName.h"
 
@@ -23,7 +24,14 @@ std::unordered_map<std::string, std::vector<engine::Ref<GameObject>>> BallMgr::p
 
 namespace {
 const Vector3 PARK(10000.0f, 10000.0f, 10000.0f);
+
+// A pooled ball takes no running tween into its next spawn.
+void KillTweens(engine::Transform* t) {
+    engine::Tweens::Kill(t);
+    engine::Tweens::Kill(t->gameObject());
+    for (engine::Transform* c : t->children()) KillTweens(c);
 }
+}  // namespace
 
 void BallMgr::Awake() {
     instance = this;
@@ -122,6 +130,7 @@ GameObject* BallMgr::Return(GameObject* o) {
     if (parent) o->transform()->SetParent(parent->transform());
     o->transform()->set_position(PARK);
     o->transform()->set_localScale(Vector3(1.0f));
+    KillTweens(o->transform());
     if (auto* b = o->GetComponent<BaseBall>()) b->OnReturnedToPool();
     return o;
 }

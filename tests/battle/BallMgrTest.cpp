@@ -12,6 +12,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
 #include "framework/core/EventName.h"
 
 using engine::GameObject;
@@ -65,7 +66,10 @@ TEST_F(BallManager, PoolReusesByNameAndIgnoresASecondReturn) {
     EXPECT_EQ(obj->name(), "NormalBall(Clone)");
     EXPECT_EQ(obj->transform()->parent(), gameMain->transform());
 
+    engine::Tweens::Scale(a->ball->transform(), 5.0f, 1.0f);
+    ASSERT_TRUE(engine::Tweens::IsTweening(a->ball->transform()));
     mgr->RemoveBall(a);
+    EXPECT_FALSE(engine::Tweens::IsTweening(a->ball->transform())) << "tweens end with the pooling";
     mgr->Return(obj);  // a second return must not hand the object out twice
     EXPECT_EQ(BallMgr::pool["NormalBall(Clone)"].size(), 1u);
     EXPECT_EQ(obj->transform()->position(), Vector3(10000.0f));
