@@ -20,6 +20,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/EventName.h"
 #include "framework/core/Util.h"
@@ -28,10 +29,6 @@
 #include "framework/resources/EffectMgr.h"
 #include "framework/ui/NumShow.h"
 #include "screens/stagemap/StageNodeModule.h"
-#if __has_include("engine/physics/Collider.h")
-#include "engine/physics/Collider.h"
-#define VT_BALL_HAS_PHYSICS 1
-#endif
 
 using engine::GameObject;
 using engine::Vector3;
@@ -268,7 +265,6 @@ void BaseBall::OnReturnedToPool() {
 
 // ----- contacts --------------------------------------------------------------------------
 
-#ifdef VT_BALL_HAS_PHYSICS
 void BaseBall::OnTriggerEnter(engine::Collider& other) {
     if (blood <= 0 || dead) return;
     GameObject* go = other.gameObject();
@@ -305,12 +301,6 @@ void BaseBall::EnterBullet(engine::Collider& other) {
 void BaseBall::EnterPlayer(engine::Collider& other) {
     StartCoroutine(WRLoop(4, other.transform()->position().x));
 }
-#else
-void BaseBall::OnTriggerEnter(engine::Collider&) {}
-void BaseBall::OnTriggerExit(engine::Collider&) {}
-void BaseBall::EnterBullet(engine::Collider&) {}
-void BaseBall::EnterPlayer(engine::Collider&) {}
-#endif
 
 engine::Coroutine BaseBall::WRLoop(int steps, float tankX) {
     if (BuffMgr::BuffExit("ShieldBuff")) {

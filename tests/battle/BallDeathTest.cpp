@@ -27,6 +27,8 @@ protected:
             auto* b = go->GetComponent<BaseBall>();
             ASSERT_NE(b, nullptr);
             log.push_back("daed L" + std::to_string(b->level) + (b->dead ? " dead" : " live"));
+            // The death's own vibration comes first.
+            vibrationsAtDeath.push_back(Vibrations().empty() ? 0 : Vibrations().back());
             deadPositions.push_back(go->transform()->position());
             energies.push_back(b->dragEnergy);
         });
@@ -45,6 +47,7 @@ protected:
     std::vector<std::string> log;
     std::vector<Vector3> deadPositions;
     std::vector<int> energies;
+    std::vector<int> vibrationsAtDeath;
 };
 
 TEST_F(BallDeath, SplitGivesTwoChildrenWithTheSpecifiedHitPointsPlacesAndSpeeds) {
@@ -112,6 +115,9 @@ TEST_F(BallDeath, LevelThreeBallDiesSevenTimesInOrder) {
     EXPECT_EQ(Count("kill"), 7);
     EXPECT_EQ(Count("kill with data"), 0) << "\"kill_ball\" carries nothing from a ball";
     EXPECT_EQ(BattleModel::Instance()->killBalls, 7);
+    EXPECT_EQ(vibrationsAtDeath, std::vector<int>(7, 15));
+    // 15 at every death, level x 10 at every split; the kills took the oldest ball first.
+    EXPECT_EQ(Vibrations(), (std::vector<int>{15, 30, 15, 20, 15, 20, 15, 15, 15, 15}));
     EXPECT_EQ(int(energies.size()), 7);
     for (int e : energies) EXPECT_EQ(e, mgr->FindRow(1001)->DropEnergy);
 }

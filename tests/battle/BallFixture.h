@@ -12,15 +12,29 @@
 #include "battle/flow/BattleModel.h"
 #include "engine/core/GameObject.h"
 #include "framework/core/EventMgr.h"
+#include "framework/host/AppMgr.h"
+#include "framework/host/HostJni.h"
+#include "framework/host/HostSettings.h"
+#include "framework/host/SimulatedHost.h"
+#include "framework/host/SimulatedHostActivity.h"
 #include "support/TestWorld.h"
 
 namespace vt_test {
+
+// Fresh bridges and a fresh simulated host, so vibrations are recorded per case.
+inline void ResetBallHost() {
+    AppMgr::ResetForTests();
+    HostJni::ResetForTests();
+    SimulatedHost::ResetForTests();
+    HostSettings::ResetForTests();
+}
 
 class BallField : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
         EventMgr::ResetForTests();
+        ResetBallHost();
         BallMgr::pool.clear();
         BallBuffMgr::iceDebuffDic.clear();
         BattleModel* bm = BattleModel::Instance();
@@ -38,7 +52,10 @@ protected:
         BallBuffMgr::iceDebuffDic.clear();
         WorldTest::TearDown();
         EventMgr::ResetForTests();
+        ResetBallHost();
     }
+
+    const std::vector<int>& Vibrations() { return SimulatedHost::Activity().vibrations(); }
 
     // A normal ball that starts bouncing at once (no side entry), at full time factor.
     BaseBall* Spawn(engine::Vector3 pos, int level, int blood, float vx = 0.03f, float vy = 0.0f) {
