@@ -1,6 +1,10 @@
 #pragma once
+#include <memory>
 
-// The battle's state and the player record. Not built yet: InitPlayerInfo does nothing.
+#include "framework/core/PlayerModel.h"
+
+// The battle's state and the player record. So far only the record: InitPlayerInfo reads the
+// save or makes a new record; the battle state comes with the battle director.
 class BattleModel {
 public:
     // Battle states; balls stop their frame work only in PAUSE.
@@ -22,4 +26,7 @@ public:
     int goldCount = 0;    // battle gold this stage
     float Energy = 0.0f;  // +1 per bullet hit on a ball
     bool MouseUping = false;  // no finger on the field: slow motion
+
+    // The player record, from InitPlayerInfo to quit; the saves write this one.
+    std::shared_ptr<PlayerModel> playerModel;
 };
