@@ -21,6 +21,9 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/EventName.h"
 #include "framework/core/Util.h"
@@ -82,20 +85,34 @@ void BaseBall::set_Layer(int v) {
 
 void BaseBall::ShowNumber() {
     numberText_ = NumShow::GetNumShow(blood, 1);
+    if (text_num) text_num->text = numberText_;
 }
 
-void BaseBall::SetNumberColor(const engine::Color& /*c*/) {}
+void BaseBall::SetNumberColor(const engine::Color& c) {
+    if (!text_num) return;
+    if (auto* r = text_num->GetComponent<engine::MeshRenderer>())
+        if (engine::Material* m = r->material()) m->set_color(c);
+}
+
+engine::Color BaseBall::NumberColor() const {
+    if (text_num)
+        if (auto* r = text_num->GetComponent<engine::MeshRenderer>())
+            if (const engine::Material* m = r->sharedMaterial()) return m->color();
+    return engine::Color::White();
+}
 
 // ----- creation and spawn -----------------------------------------------------------------
 
 void BaseBall::Awake() {
     engine::Transform* t = transform();
     if (engine::Transform* b = t->Find("ball")) ball = b->gameObject();
-    if (engine::Transform* n = t->Find("text_num")) text_num = n->gameObject();
+    if (engine::Transform* n = t->Find("text_num")) text_num = n->gameObject()->GetComponent<engine::TextMesh>();
     if (ball) {
         if (auto* fx = engine::Resources::Load<GameObject>("Effect/prefab/BulletFatExplosionFire 1")) {
             GameObject* copy = engine::Instantiate(fx, ball->transform());
             hitedEffect = copy;
+            hitedEffectPS = copy->GetComponentInChildren<engine::ParticleSystem>(true);
+            if (hitedEffectPS) hitedEffectPS->Stop(true, engine::ParticleSystemStopBehavior::StopEmittingAndClear);
         }
     }
     MyAwake();
@@ -129,7 +146,7 @@ void BaseBall::OnInit(const BallData& data) {
     set_Layer(9);
     isActive = true;
     if (ball) ball->SetActive(true);
-    if (text_num) text_num->SetActive(true);
+    if (text_num) text_num->gameObject()->SetActive(true);
 
     EventMgr::AddEventListener(EventName::PLAYER_DEAD, this, [this](const EventArg& a) { PlayerDead(a); }, 1);
     EventMgr::AddEventListener(EventName::BALL_MOVE_STOP, this, [this](const EventArg& a) { OnBallMoveStop(a); }, 1);
@@ -139,7 +156,7 @@ void BaseBall::OnInit(const BallData& data) {
 
 void BaseBall::SetActive(bool active) {
     if (ball) ball->SetActive(active);
-    if (text_num) text_num->SetActive(active);
+    if (text_num) text_num->gameObject()->SetActive(active);
     transform()->set_position(active ? SHOWN_POS : HIDDEN_POS);
     isActive = active;
 }
@@ -320,6 +337,7 @@ engine::Coroutine BaseBall::WRLoop(int steps, float tankX) {
 void BaseBall::PlayHited(const Vector3& _bullet) {
     if (_bullet == Vector3(0.0f)) return;
     if (hitedEffect) hitedEffect->transform()->set_position(_bullet);
+    if (hitedEffectPS) hitedEffectPS->Play();
 }
 
 void BaseBall::OnDamage(int booldNum, const Vector3& pos) {

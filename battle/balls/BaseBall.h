@@ -11,6 +11,11 @@
 #include "engine/core/MonoBehaviour.h"
 #include "framework/core/EventCallback.h"
 
+namespace engine {
+class ParticleSystem;
+class TextMesh;
+}  // namespace engine
+
 class BaseBall : public engine::MonoBehaviour, public BallMotion {
     VT_ABSTRACT_COMPONENT(BaseBall)
 public:
@@ -21,7 +26,7 @@ public:
     // downMouseSpeed, diameter, movingToCenter, opposit, leftPos, rightPos, level) live in
     // BallMotion.
     engine::Ref<engine::GameObject> ball;      // child "ball", the visible sphere
-    engine::Ref<engine::GameObject> text_num;  // child "text_num", the hit points
+    engine::Ref<engine::TextMesh> text_num;    // 3D text of the child "text_num", the hit points
     int maxBlood = 0;
     int blood = 0;
     int ballindex = -1;
@@ -33,7 +38,8 @@ public:
     std::vector<engine::Ref<BaseBall>> LowOverlapList;
     std::vector<engine::Ref<BaseBall>> HighOverlapList;
     float height = 0.0f;
-    engine::Ref<engine::GameObject> hitedEffect;
+    engine::Ref<engine::GameObject> hitedEffect;  // hit spark, a child of the sphere
+    engine::Ref<engine::ParticleSystem> hitedEffectPS;
     float _shake = 0.0f;
     bool isPlayerDead = false;
     bool isBallHittingTheGround = false;
@@ -88,8 +94,9 @@ public:
     // zero, at least 1.
     static int KillGold(double dropGold, int maxBlood);
 
-    // The number as it is shown now.
+    // The number as it is shown now, and the colour of its material.
     const std::string& NumberText() const { return numberText_; }
+    engine::Color NumberColor() const;
 
     // The ball went back to its pool: its routines end, and what they would have undone
     // at their end is undone now, so the next spawn does not inherit a pause or a skill.

@@ -3,8 +3,14 @@
 #include "battle/tank/PlayerMgr.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 
-void NormalBall::MyAwake() {}
+void NormalBall::MyAwake() {
+    if (!ball) return;
+    m_mesh = ball->GetComponent<engine::MeshRenderer>();
+    if (m_mesh) ballMaterial = m_mesh->sharedMaterial();
+}
 
 void NormalBall::MyInit() {
     dieType = BallDieType::Divide;
@@ -42,6 +48,8 @@ void NormalBall::ChangeColor() {
     colorType = ColorBand(blood, PlayerMgr::GetColorRange());
     if (colorType == oldColorType) return;
     oldColorType = colorType;
+    if (!m_mesh) return;
+    if (auto* m = engine::Resources::Load<engine::Material>(BandMaterial(colorType))) m_mesh->set_sharedMaterial(m);
 }
 
 VT_REGISTER_COMPONENT(NormalBall)

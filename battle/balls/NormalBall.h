@@ -6,6 +6,11 @@
 #include "battle/balls/BaseBall.h"
 #include "engine/core/Math.h"
 
+namespace engine {
+class Material;
+class MeshRenderer;
+}  // namespace engine
+
 class NormalBall : public BaseBall {
     VT_COMPONENT(NormalBall)
 public:
@@ -23,6 +28,8 @@ public:
     int ColorType() const { return colorType; }
 
 private:
+    engine::Material* ballMaterial = nullptr;  // the template's material of the sphere
+    engine::Ref<engine::MeshRenderer> m_mesh;
     engine::Color oldColor{1, 1, 1, 1};
     engine::Color newColor{1, 1, 1, 1};
     int colorType = 0;

@@ -6,6 +6,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -138,6 +142,63 @@ TEST_F(BallContact, BallsMeetBallsAndTheTankOnlyWhilePlaying) {
     Frames();
     EXPECT_EQ(d->players, 1);
     EXPECT_EQ(d->bullets, 0);
+}
+
+TEST_F(BallContact, TankContactBlinksTheNumberRedAndWhite) {
+    BaseBall* b = Spawn(Vector3(0, 6, 0), 1, 10, 0.0f);
+    b->canMove = false;
+    EXPECT_EQ(b->NumberColor(), engine::Color::White());
+    Tagged("Player", Vector3(0, 6, 0));
+    Step(2);  // the contact starts in the first fixed step
+    EXPECT_EQ(b->NumberColor(), engine::Color::Red());
+    std::vector<engine::Color> seen{b->NumberColor()};
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        if (!(b->NumberColor() == seen.back())) seen.push_back(b->NumberColor());
+    }
+    EXPECT_EQ(seen, (std::vector<engine::Color>{engine::Color::Red(), engine::Color::White(), engine::Color::Red(),
+                                                  engine::Color::White()}));
+    // Only this ball's number: the template's shared text material is untouched.
+    BaseBall* other = Spawn(Vector3(3, 6, 0), 1, 10, 0.0f);
+    EXPECT_EQ(other->NumberColor(), engine::Color::White());
+}
+
+TEST_F(BallContact, NumberAndHitSparkShowOnTheBall) {
+    BaseBall* b = Spawn(Vector3(0, 6, 0), 2, 120, 0.0f);
+    ASSERT_TRUE(b->text_num);
+    EXPECT_EQ(b->text_num->text, "120");
+    ASSERT_TRUE(b->hitedEffectPS);
+    EXPECT_FALSE(b->hitedEffectPS->isEmitting()) << "stopped until a hit";
+    EXPECT_EQ(b->hitedEffect->transform()->parent(), b->ball->transform());
+
+    b->OnDamage(20, Vector3(0.4f, 5.5f, 0));
+    EXPECT_EQ(b->text_num->text, "100");
+    EXPECT_EQ(b->hitedEffect->transform()->position(), Vector3(0.4f, 5.5f, 0));
+    EXPECT_TRUE(b->hitedEffectPS->isEmitting());
+
+    // A hit at the origin (the lightning) shows no spark but still squashes.
+    BaseBall* c = Spawn(Vector3(3, 6, 0), 1, 50, 0.0f);
+    const Vector3 sparkAt = c->hitedEffect->transform()->position();
+    c->OnDamage(5, Vector3(0, 0, 0));
+    EXPECT_EQ(c->hitedEffect->transform()->position(), sparkAt);
+    EXPECT_FALSE(c->hitedEffectPS->isEmitting());
+    EXPECT_FLOAT_EQ(c->_shake, 0.2f);
+
+    // The sphere wears the material of its hit-point band (the top band without a tank).
+    auto* sphere = b->ball->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(sphere, nullptr);
+    ASSERT_NE(sphere->sharedMaterial(), nullptr);
+    EXPECT_EQ(sphere->sharedMaterial()->name, "qiu_hong");
+    EXPECT_EQ(sphere->sharedMaterial()->shader, "Lit");
+
+    // Hidden by a kind: sphere and number go, the ball is out of the range queries.
+    b->SetActive(false);
+    EXPECT_FALSE(b->ball->activeSelf());
+    EXPECT_FALSE(b->text_num->gameObject()->activeSelf());
+    EXPECT_EQ(b->transform()->position(), Vector3(50.0f));
+    b->SetActive(true);
+    EXPECT_TRUE(b->ball->activeSelf());
+    EXPECT_EQ(b->transform()->position(), Vector3(0, 10, 0));
 }
 
 }  // namespace
