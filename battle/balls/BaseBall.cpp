@@ -364,6 +364,8 @@ void BaseBall::OnDie() {
     code.clear();
     AppMgr::GetInstance()->Vibrate(15);
 
+    // Listeners read what they need now: a split or final death pools this object before
+    // the call chain returns, and the pool hands it out again.
     EventMgr::DispachEvent(EventName::BALL_DEAD, gameObject());
 
     EffectMgr::Instance()->CreateExplosion(transform()->position(), level);
