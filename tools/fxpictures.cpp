@@ -3,7 +3,7 @@
 //
 //   fxpictures <assets/Resources folder>
 //
-// Build by hand: g++ -std=c++20 -O2 -I/usr/include/stb tools/fxpictures.cpp -o fxpictures
+// Built and run by the build (tools/CMakeLists.txt, target vt_fx_pictures); the files are committed.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
@@ -28,8 +28,14 @@ struct Picture {
         auto c = [](double v) { return uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
         p[0] = c(r), p[1] = c(g), p[2] = c(b), p[3] = c(a);
     }
+    // Written beside its place and renamed over it, so a reader never sees half a file.
     bool Write(const std::filesystem::path& file) const {
-        return stbi_write_png(file.string().c_str(), w, h, 4, rgba.data(), w * 4) != 0;
+        std::filesystem::path tmp = file;
+        tmp += ".tmp";
+        if (stbi_write_png(tmp.string().c_str(), w, h, 4, rgba.data(), w * 4) == 0) return false;
+        std::error_code ec;
+        std::filesystem::rename(tmp, file, ec);
+        return !ec;
     }
 };
 

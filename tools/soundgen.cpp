@@ -4,7 +4,7 @@
 //
 //   soundgen <output folder>      writes <folder>/<name>.wav and <folder>/Music/bgm.wav
 //
-// Build by hand: g++ -std=c++20 -O2 tools/soundgen.cpp -o soundgen
+// Built and run by the build (tools/CMakeLists.txt, target vt_sounds); the files are committed.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -127,7 +127,7 @@ void Normalise(Buf& b, double peak) {
     }
 }
 
-bool WriteWav(const std::filesystem::path& file, const Buf& b) {
+bool WriteWavTo(const std::filesystem::path& file, const Buf& b) {
     std::ofstream f(file, std::ios::binary | std::ios::trunc);
     if (!f) return false;
     auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
@@ -149,7 +149,18 @@ bool WriteWav(const std::filesystem::path& file, const Buf& b) {
         int s = int(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
         u16(uint16_t(int16_t(s)));
     }
+    f.close();
     return bool(f);
+}
+
+// Written beside its place and renamed over it, so a reader never sees half a file.
+bool WriteWav(const std::filesystem::path& file, const Buf& b) {
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    if (!WriteWavTo(tmp, b)) return false;
+    std::error_code ec;
+    std::filesystem::rename(tmp, file, ec);
+    return !ec;
 }
 
 // The background loop: 8 bars at 150 beats a minute, bass, arpeggio and a lead on top.

@@ -15,54 +15,35 @@
 #define VT_HAS_AUDIO 0
 #endif
 
-#if __has_include("framework/core/PlayerModel.h")
 #include "battle/flow/BattleModel.h"
+#include "framework/core/DictTool.h"
 #include "framework/core/PlayerModel.h"
-#define VT_HAS_PLAYER_RECORD 1
-#else
-#define VT_HAS_PLAYER_RECORD 0
-#endif
 
 VT_REGISTER_COMPONENT(AudioMgr)
 
 namespace {
-#if VT_HAS_PLAYER_RECORD
+// The record is made at start-up (InitModel); before that the switches read as on.
 PlayerModel* Record() { return BattleModel::Instance()->playerModel.get(); }
-#endif
 }  // namespace
 
 int AudioMgr::SoundOpen() {
-#if VT_HAS_PLAYER_RECORD
-    if (PlayerModel* m = Record()) return m->soundOpen;
-#endif
-    return 0;
+    PlayerModel* m = Record();
+    return m ? m->soundOpen : 0;
 }
 
 int AudioMgr::MusicOpen() {
-#if VT_HAS_PLAYER_RECORD
-    if (PlayerModel* m = Record()) return m->musicOpen;
-#endif
-    return 0;
+    PlayerModel* m = Record();
+    return m ? m->musicOpen : 0;
 }
 
 void AudioMgr::OpenMusic(int value) {
-#if VT_HAS_PLAYER_RECORD
-    if (PlayerModel* m = Record()) {
-        m->musicOpen = value;
-        return;
-    }
-#endif
-    engine::Debug::LogWarning("AudioMgr.OpenMusic: no player record yet; the switch is not stored");
+    if (PlayerModel* m = Record()) m->musicOpen = value;
+    else engine::Debug::LogWarning("AudioMgr.OpenMusic: no player record yet; the switch is not stored");
 }
 
 void AudioMgr::OpenSound(int value) {
-#if VT_HAS_PLAYER_RECORD
-    if (PlayerModel* m = Record()) {
-        m->soundOpen = value;
-        return;
-    }
-#endif
-    engine::Debug::LogWarning("AudioMgr.OpenSound: no player record yet; the switch is not stored");
+    if (PlayerModel* m = Record()) m->soundOpen = value;
+    else engine::Debug::LogWarning("AudioMgr.OpenSound: no player record yet; the switch is not stored");
 }
 
 void AudioMgr::Awake() {
@@ -99,10 +80,10 @@ void AudioMgr::ParseAudioTypeJson() {
 
 void AudioMgr::PlayOneShot(std::string_view name) {
     if (SoundOpen() != 0) return;
-    auto it = AudioPathDict.find(name);
-    if (it == AudioPathDict.end() || !it->second) return;
+    engine::AudioClip* clip = DictTool::GetValue(AudioPathDict, name);
+    if (!clip) return;
 #if VT_HAS_AUDIO
-    if (engine::AudioSource* s = audioSource.get()) s->PlayOneShot(it->second);
+    if (engine::AudioSource* s = audioSource.get()) s->PlayOneShot(clip);
 #endif
 }
 

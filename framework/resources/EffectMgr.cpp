@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UITweens.h"
+#include "framework/core/DictTool.h"
 #include "framework/core/Util.h"
 #include "framework/resources/AudioMgr.h"
 #include "framework/resources/AudioType.h"
@@ -73,8 +74,7 @@ bool EffectMgr::SameUse(GameObject* o, uint32_t use) const {
 GameObject* EffectMgr::CreateEffect(std::string_view templateName, float time, GameObject* obj) {
     GameObject* o = pool.Take(templateName);
     if (!o) {
-        auto found = effectPathDict.find(templateName);
-        GameObject* proto = found == effectPathDict.end() ? nullptr : found->second;
+        GameObject* proto = DictTool::GetValue(effectPathDict, templateName);
         if (!proto) {
             engine::Debug::LogError("EffectMgr.CreateEffect: no effect template for \"" + std::string(templateName) +
                                     "\"");
