@@ -207,7 +207,7 @@ void ResourceMgr::StopAsyncLoad(CoroutineHandle handle) {
 Coroutine ResourceMgr::ResourceLoadAsync(std::string path) {
     auto req = std::make_shared<BuiltinRequest>();
     req->path = path;
-    co_await engine::WaitUntil([req] { return req->isDone(); });
+    while (!req->isDone()) co_await engine::NextFrame();
     if (req->asset) co_return;  // only warms the built-in cache
     co_await LoadResourceBundleAsync(path);
 }
@@ -227,7 +227,7 @@ Coroutine ResourceMgr::LoadResourceBundleAsync(std::string pathIn) {
 
 Coroutine ResourceMgr::CorLoadAssetAsync(std::shared_ptr<AssetBundle> bundle, std::string path) {
     auto req = std::make_shared<AssetBundleRequest>(bundle, GetAssetFullPath(path, *bundle));
-    co_await engine::WaitUntil([req] { return req->isDone(); });
+    while (!req->isDone()) co_await engine::NextFrame();
 }
 
 std::shared_ptr<AssetBundle> ResourceMgr::GetCurCacheBundle(const std::string& name) const {
@@ -268,7 +268,7 @@ Coroutine ResourceMgr::LoadBundleAsync(std::string name, AssetBundleManifest* ma
     PendingEntry pending{engine::Ref<ResourceMgr>(this), full, std::make_shared<AssetBundleCreateRequest>(full)};
     m_curLoadAsyncBundle[full] = pending.req;
     std::shared_ptr<AssetBundleCreateRequest> req = pending.req;
-    co_await engine::WaitUntil([req] { return req->isDone(); });
+    while (!req->isDone()) co_await engine::NextFrame();
     std::shared_ptr<AssetBundle> bundle = req->assetBundle();
     if (!bundle) {
         engine::Debug::LogError("ResourceMgr: bundle " + full + " did not load, progress " +

@@ -229,6 +229,33 @@ TEST_F(ResourceMgrTest, AsyncLoadWarmsTheCacheAndReadsAFileOnce) {
     EXPECT_EQ(AssetBundle::fileReads(), before + 1) << "no bundle named nowhere exists, nothing was read";
 }
 
+TEST_F(ResourceMgrTest, AsyncLoadBringsDependenciesAndAssetsOfLoadedBundles) {
+    WriteManifest("Manifest.vtb", R"({"bundles": {
+        "effect.vtb": {"dependencies": ["common.vtb"]},
+        "common.vtb": {"dependencies": ["effect.vtb"]}}})");
+    WriteBundle("effect.vtb", {{"effect/a.prefab", Template("a")}});
+    WriteBundle("common.vtb", {{"common/c.json", "{}"}});
+    const int before = AssetBundle::fileReads();
+    std::shared_ptr<AssetBundle> effect, common;
+    ResourceMgr::LoadResourceAsync("Effect/a");
+    for (int i = 0; i < 12; ++i) {
+        Step();
+        if (!effect) effect = mgr->GetCurCacheBundle("effect");
+        if (!common) common = mgr->GetCurCacheBundle("common");
+    }
+    ASSERT_TRUE(effect);
+    ASSERT_TRUE(common) << "the dependency came after the bundle";
+    EXPECT_EQ(AssetBundle::fileReads(), before + 3) << "manifest, bundle, dependency; the cycle ends";
+    EXPECT_TRUE(effect->Holds(common.get()));
+    EXPECT_FALSE(common->Holds(effect.get()));
+    EXPECT_TRUE(mgr->m_curLoadAsyncBundle.empty());
+
+    // A bundle already loaded: only its asset is asked for, nothing is read.
+    ResourceMgr::LoadResourceAsync("Common/c");
+    Step(4);
+    EXPECT_EQ(AssetBundle::fileReads(), before + 3);
+}
+
 TEST_F(ResourceMgrTest, SynchronousLoadTakesOverFromAnAsyncOne) {
     WriteBundle("effect.vtb", {{"effect/a.prefab", Template("a")}});
     ResourceMgr::LoadResourceAsync("Effect/a");
