@@ -6,14 +6,9 @@
 #include "engine/core/Resources.h"
 #include "framework/resources/AudioInfo.h"
 
-#if __has_include("engine/audio/AudioSource.h")
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#define VT_HAS_AUDIO 1
-#else
-#define VT_HAS_AUDIO 0
-#endif
 
 #include "battle/flow/BattleModel.h"
 #include "framework/core/DictTool.h"
@@ -47,10 +42,8 @@ void AudioMgr::OpenSound(int value) {
 }
 
 void AudioMgr::Awake() {
-#if VT_HAS_AUDIO
     audioListener = GetComponent<engine::AudioListener>();
     audioSource = GetComponent<engine::AudioSource>();
-#endif
     instance = this;
     ParseAudioTypeJson();
 }
@@ -70,11 +63,7 @@ void AudioMgr::ParseAudioTypeJson() {
                                     "\" twice; the rest of the table is not read");
             return;
         }
-        engine::AudioClip* clip = nullptr;
-#if VT_HAS_AUDIO
-        clip = engine::Resources::Load<engine::AudioClip>(row.path);
-#endif
-        AudioPathDict[row.audioType] = clip;
+        AudioPathDict[row.audioType] = engine::Resources::Load<engine::AudioClip>(row.path);
     }
 }
 
@@ -82,20 +71,14 @@ void AudioMgr::PlayOneShot(std::string_view name) {
     if (SoundOpen() != 0) return;
     engine::AudioClip* clip = DictTool::GetValue(AudioPathDict, name);
     if (!clip) return;
-#if VT_HAS_AUDIO
     if (engine::AudioSource* s = audioSource.get()) s->PlayOneShot(clip);
-#endif
 }
 
 void AudioMgr::StartMusic() {
     if (MusicOpen() != 0) return;
-#if VT_HAS_AUDIO
     if (engine::AudioSource* s = audioSource.get()) s->Play();
-#endif
 }
 
 void AudioMgr::StopMusic() {
-#if VT_HAS_AUDIO
     if (engine::AudioSource* s = audioSource.get()) s->Stop();
-#endif
 }

@@ -1,15 +1,9 @@
 #include "framework/resources/EffectParticles.h"
 
-#if __has_include("engine/render/ParticleSystem.h")
 #include "engine/render/ParticleSystem.h"
-#define VT_HAS_PARTICLES 1
-#else
-#define VT_HAS_PARTICLES 0
-#endif
 
 namespace effect_particles {
 
-#if VT_HAS_PARTICLES
 using engine::ParticleSystem;
 
 std::vector<engine::Component*> ActiveSystems(engine::GameObject* root) {
@@ -35,14 +29,5 @@ bool IsStopped(const engine::Component* system) {
     auto* ps = dynamic_cast<const ParticleSystem*>(system);
     return !ps || ps->isStopped();
 }
-#else
-// Until the renderer's particle systems are built there is nothing to drive.
-std::vector<engine::Component*> ActiveSystems(engine::GameObject*) { return {}; }
-void PlayActive(engine::GameObject*) {}
-void StopEmittingActive(engine::GameObject*) {}
-void SetStartColor(engine::GameObject*, const engine::Color&) {}
-void PlayWithChildren(engine::GameObject*) {}
-bool IsStopped(const engine::Component*) { return true; }
-#endif
 
 }  // namespace effect_particles

@@ -5,6 +5,7 @@
 #include <climits>
 #include <unordered_map>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -33,7 +34,8 @@ std::string ReplaceAll(std::string s, const std::string& from, const std::string
 // The built-in kinds an untyped load looks for, in this order.
 const std::vector<std::type_index>& UntypedKinds() {
     static const std::vector<std::type_index> kinds = {typeid(engine::GameObject), typeid(engine::TextAsset),
-                                                       typeid(engine::Material), typeid(engine::Texture2D)};
+                                                       typeid(engine::Material), typeid(engine::Texture2D),
+                                                       typeid(engine::AudioClip)};
     return kinds;
 }
 

@@ -1,5 +1,3 @@
-// Needs the engine's audio module.
-#if __has_include("engine/audio/AudioSource.h")
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -203,5 +201,3 @@ TEST_F(AudioTableTest, BrokenTableLoadsNoSounds) {
 }
 
 }  // namespace
-
-#endif
