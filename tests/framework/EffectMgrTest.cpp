@@ -7,14 +7,22 @@
 #include <string>
 
 #include "FrameworkFixture.h"
+#include "battle/flow/BattleModel.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/resources/AudioMgr.h"
+#include "framework/resources/AudioType.h"
 #include "framework/resources/EffectMgr.h"
 #include "framework/resources/EffectType.h"
 #include "framework/resources/ParticleAutoDestruction.h"
@@ -206,6 +214,102 @@ TEST_F(EffectMgrTest, DestroyedExplosionStillFreesItsPlace) {
     Step(4);
     EXPECT_EQ(mgr->explosionCount, 0);
     EXPECT_NE(mgr->CreateExplosion(Vector3(0.0f), 1), nullptr);
+}
+
+std::vector<ParticleSystem*> Systems(GameObject* o) { return o->GetComponentsInChildren<ParticleSystem>(true); }
+
+TEST_F(EffectMgrTest, EffectsPlayTheirActiveSystemsAndStopEmittingWhenReturned) {
+    GameObject* fx = mgr->CreateEffect(EffectType::SpikyExplosionFire, 0.0f, nullptr);
+    ASSERT_NE(fx, nullptr);
+    auto all = Systems(fx);
+    ASSERT_GE(all.size(), 3u) << "sparks with a fireball and smoke below them";
+    for (ParticleSystem* ps : all) EXPECT_TRUE(ps->isEmitting()) << ps->gameObject()->name();
+    Step();
+    int alive = 0;
+    for (ParticleSystem* ps : all) alive += ps->particleCount();
+    EXPECT_GT(alive, 20) << "a burst that shows";
+    mgr->RemoveEffect(fx);
+    for (ParticleSystem* ps : all) EXPECT_FALSE(ps->isEmitting()) << ps->gameObject()->name();
+
+    // An inactive part is left alone when the effect is played again.
+    GameObject* smoke = fx->transform()->Find("smoke")->gameObject();
+    smoke->SetActive(false);
+    ASSERT_EQ(mgr->CreateEffect(EffectType::SpikyExplosionFire, 0.0f, nullptr), fx);
+    EXPECT_TRUE(fx->GetComponent<ParticleSystem>()->isEmitting());
+    EXPECT_FALSE(smoke->GetComponent<ParticleSystem>()->isEmitting());
+}
+
+TEST_F(EffectMgrTest, ExplosionIsColouredPlayedAndHeard) {
+    // The sound manager as the start scene has it, with sounds switched on.
+    BattleModel::Instance()->playerModel = std::make_shared<PlayerModel>();
+    GameObject* audio = GameObject::Create("AudioMgr");
+    audio->AddComponent<AudioListener>();
+    audio->AddComponent<AudioSource>();
+    audio->AddComponent<AudioMgr>();
+    RecordingAudioBackend* rec = AudioSystem::recording();
+    ASSERT_NE(rec, nullptr);
+    rec->ClearEvents();
+
+    std::set<int> colours;
+    for (int i = 0; i < 40; ++i) {
+        GameObject* e = mgr->CreateExplosion(Vector3(0.0f), 2);
+        if (!e) {
+            Step(4);  // let the ten go back
+            continue;
+        }
+        auto* root = e->GetComponent<ParticleSystem>();
+        auto* puff = e->transform()->Find("eff_shiqu05 (2)")->gameObject()->GetComponent<ParticleSystem>();
+        auto* glow = e->transform()->Find("portal_glow")->gameObject()->GetComponent<ParticleSystem>();
+        ASSERT_TRUE(root && puff && glow);
+        const Color c = root->main.startColor;
+        EXPECT_EQ(puff->main.startColor, c);
+        EXPECT_EQ(glow->main.startColor, c);
+        int which = -1;
+        for (int k = 0; k < 4; ++k)
+            if (mgr->explosionColors[size_t(k)] == c) which = k;
+        EXPECT_GE(which, 0) << "one of the four colours";
+        colours.insert(which);
+        for (ParticleSystem* ps : {root, puff, glow}) EXPECT_TRUE(ps->isEmitting());
+    }
+    EXPECT_EQ(colours.size(), 4u) << "each colour comes up";
+    int heard = 0;
+    for (const std::string& e : rec->Summary()) heard += e == "oneshot:explosionAudio";
+    EXPECT_GE(heard, 10);
+    BattleModel::Instance()->playerModel.reset();
+}
+
+TEST_F(EffectMgrTest, ParticleAutoDestructionWaitsForItsSystems) {
+    GameObject* fx = Instantiate(mgr->effectPathDict[EffectType::eff_SmokeWhite]);
+    GameObject* spare = GameObject::Create("spare");  // inactive at the first frame: not collected
+    spare->transform()->SetParent(fx->transform(), false);
+    auto* loop = spare->AddComponent<ParticleSystem>();
+    loop->main.loop = true;
+    spare->SetActive(false);
+    fx->GetComponent<ParticleSystem>()->Play(true);
+    auto* pad = fx->AddComponent<ParticleAutoDestruction>();
+    std::vector<double> calls;
+    pad->set_ParticleEnd([&](GameObject*) { calls.push_back(Time::timeAsDouble()); });
+    Step();
+    EXPECT_EQ(pad->particleSystems.size(), 1u);
+    spare->SetActive(true);
+    loop->Play();
+    Step(2);
+    EXPECT_TRUE(calls.empty()) << "smoke still in the air";
+    for (int i = 0; i < 12 && calls.empty(); ++i) Step();
+    ASSERT_FALSE(calls.empty()) << "the smoke ends within its longest life";
+    EXPECT_TRUE(loop->isEmitting()) << "a system that was not collected does not hold it up";
+    Step(2);
+    EXPECT_EQ(calls.size(), 3u) << "called again every frame";
+
+    // Without a callback the object goes.
+    GameObject* other = Instantiate(mgr->effectPathDict[EffectType::eff_SmokeWhite]);
+    other->GetComponent<ParticleSystem>()->Play(true);
+    other->AddComponent<ParticleAutoDestruction>();
+    Ref<GameObject> handle(other);
+    Step(2);
+    EXPECT_TRUE(handle);
+    Step(12);
+    EXPECT_FALSE(handle);
 }
 
 TEST_F(EffectMgrTest, JetPicturesAndTheirTimeline) {
