@@ -17,7 +17,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/Shader.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -87,6 +90,27 @@ TEST_F(EffectMgrTest, SetUpReadsTheTableAndTheExplosion) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(mgr->explosionColors[size_t(i)], want[i]) << i;
     EXPECT_EQ(mgr->explosionCount, 0);
     EXPECT_EQ(mgr->maxExplosion, 10);
+}
+
+TEST_F(EffectMgrTest, EveryEffectIsDrawnWithAPictureAndAKnownShader) {
+    std::vector<GameObject*> templates{mgr->explosionTemplate};
+    for (const char* name : EffectType::ALL) templates.push_back(mgr->effectPathDict[name]);
+    for (GameObject* t : templates) {
+        ASSERT_NE(t, nullptr);
+        auto systems = t->GetComponentsInChildren<ParticleSystem>(true);
+        EXPECT_FALSE(systems.empty()) << t->name();
+        for (ParticleSystem* ps : systems) {
+            const std::string where = t->name() + "/" + ps->gameObject()->name();
+            EXPECT_FALSE(ps->main.playOnAwake) << where << ": the manager plays it";
+            auto* r = ps->GetComponent<ParticleSystemRenderer>();
+            ASSERT_NE(r, nullptr) << where;
+            Material* m = r->sharedMaterial();
+            ASSERT_NE(m, nullptr) << where;
+            EXPECT_NE(m->mainTexture(), nullptr) << where;
+            EXPECT_NE(Shader::Find(m->shader), nullptr) << where << ": " << m->shader;
+            EXPECT_TRUE(m->transparent()) << where;
+        }
+    }
 }
 
 TEST_F(EffectMgrTest, TimedReturnHappensAtExactlyItsTime) {
