@@ -1,18 +1,16 @@
 #include "framework/resources/AudioMgr.h"
 
+#include "battle/flow/BattleModel.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
-#include "framework/resources/AudioInfo.h"
-
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioSource.h"
-
-#include "battle/flow/BattleModel.h"
 #include "framework/core/DictTool.h"
 #include "framework/core/PlayerModel.h"
+#include "framework/resources/AudioInfo.h"
 
 VT_REGISTER_COMPONENT(AudioMgr)
 

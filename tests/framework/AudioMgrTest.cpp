@@ -15,9 +15,13 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "framework/core/PlayerModel.h"
 #include "framework/resources/AudioMgr.h"
 #include "framework/resources/AudioType.h"
+#include "framework/resources/EffectMgr.h"
+#include "framework/resources/EffectType.h"
+#include "framework/resources/ResourceMgr.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -198,6 +202,29 @@ TEST_F(AudioTableTest, BrokenTableLoadsNoSounds) {
         EXPECT_TRUE(mgr->AudioPathDict.empty()) << t;
         EXPECT_TRUE(log.Contains("解析错误: ")) << t;
     }
+}
+
+// The start scene places the three managers itself, ready before anything runs.
+class StartSceneManagersTest : public vt_test::FrameworkTest {};
+
+TEST_F(StartSceneManagersTest, AreThereWithWhatTheyNeed) {
+    vt_test::LogCapture log;
+    ASSERT_TRUE(LoadScene("Scenes/Start.scene"));
+    EXPECT_TRUE(ResourceMgr::_instance);
+    AudioMgr* audio = AudioMgr::Instance();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_TRUE(audio->audioListener);
+    ASSERT_TRUE(audio->audioSource);
+    EXPECT_NE(audio->audioSource->clip, nullptr);
+    EXPECT_TRUE(audio->audioSource->loop);
+    EXPECT_FALSE(audio->audioSource->isPlaying()) << "music starts with a stage, not with the scene";
+    EXPECT_EQ(audio->AudioPathDict.size(), size_t(AudioType::COUNT));
+    EffectMgr* fx = EffectMgr::Instance();
+    ASSERT_NE(fx, nullptr);
+    EXPECT_TRUE(fx->parent);
+    EXPECT_TRUE(fx->m_canvas);
+    EXPECT_EQ(fx->effectPathDict.size(), size_t(EffectType::COUNT));
+    EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
 }  // namespace
