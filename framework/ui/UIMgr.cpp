@@ -63,21 +63,31 @@ void UIMgr::Init() {
         Debug::LogError("UIMgr: the panel table \"" + std::string(kPanelTable) + "\" cannot be read");
         return;
     }
-    nlohmann::json j = nlohmann::json::parse(table->text, nullptr, false);
+    LoadPanelTable(table->text);
+}
+
+int UIMgr::LoadPanelTable(const std::string& text) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("panelInfoList") || !j["panelInfoList"].is_array()) {
-        Debug::LogError("UIMgr: the panel table \"" + std::string(kPanelTable) + "\" has no list \"panelInfoList\"");
-        return;
+        Debug::LogError("UIMgr: the panel table has no list \"panelInfoList\"");
+        return 0;
     }
+    int added = 0;
     for (const auto& row : j["panelInfoList"]) {
         if (!row.is_object() || !row.contains("panelType") || !row["panelType"].is_string() || !row.contains("path") ||
             !row["path"].is_string()) {
             Debug::LogError("UIMgr: a row of the panel table lacks \"panelType\" or \"path\": " + row.dump());
             continue;
         }
-        std::string type = row["panelType"].get<std::string>();
-        if (!panelPathDict.emplace(type, row["path"].get<std::string>()).second)
-            Debug::LogError("UIMgr: the panel table lists \"" + type + "\" twice; the first row counts");
+        if (AddPanelPath(row["panelType"].get<std::string>(), row["path"].get<std::string>())) ++added;
     }
+    return added;
+}
+
+bool UIMgr::AddPanelPath(const std::string& panelType, const std::string& path) {
+    if (panelPathDict.emplace(panelType, path).second) return true;
+    Debug::LogError("UIMgr: the panel table lists \"" + panelType + "\" twice; the first row counts");
+    return false;
 }
 
 BasePanel* UIMgr::GetPanel(std::string_view panelType, Transform* parent) {

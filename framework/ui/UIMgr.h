@@ -24,6 +24,10 @@ public:
     // ---- panels ----
     // Reads the panel table (name -> template path). Called once at start-up.
     void Init();
+    // Adds the rows of a panel table text to the known panels; returns how many were added.
+    // A broken table or row is logged and skipped; a name already known keeps its first path.
+    int LoadPanelTable(const std::string& text);
+    bool AddPanelPath(const std::string& panelType, const std::string& path);
     // The panel of that name, made on first need under `parent` (the canvas when null).
     // Null, with a logged error, when the name has no table row or template, or its class is
     // not a panel class; such a name stays without a panel.
