@@ -9,13 +9,15 @@ struct Slot {
     Object* ptr = nullptr;
     uint32_t gen = 1;
 };
+// Never freed: objects held by other statics (cached templates) are destroyed at exit, in an
+// order no one controls, and still give their slots back.
 std::vector<Slot>& Slots() {
-    static std::vector<Slot> s(1);  // slot 0 is never used
-    return s;
+    static auto* s = new std::vector<Slot>(1);  // slot 0 is never used
+    return *s;
 }
 std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> f;
-    return f;
+    static auto* f = new std::vector<uint32_t>();
+    return *f;
 }
 }  // namespace
 
