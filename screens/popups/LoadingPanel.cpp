@@ -1,5 +1,6 @@
 #include "screens/popups/LoadingPanel.h"
 
+#include "battle/flow/BattleModel.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -20,9 +21,8 @@ void LoadingPanel::Fields(FieldVisitor& v) {
 }
 
 bool LoadingPanel::IsCommonGuide() {
-    if (commonGuideSource) return commonGuideSource();
-    // BattleModel does not hold the player record yet; a new record has the guide not done.
-    return false;
+    const auto& record = BattleModel::Instance()->playerModel;
+    return record && record->isCommonGuide;
 }
 
 void LoadingPanel::Start() {

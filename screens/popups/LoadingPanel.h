@@ -2,8 +2,6 @@
 // The first panel of the game: a bar that fills while the start-up runs. After 1 s, once the
 // battle director listens, it opens the main menu, or, while the player has not finished the
 // common guide, starts the first battle; it goes away 1.5 s after it began.
-#include <functional>
-
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -25,9 +23,7 @@ public:
     void Update() override;
     void Fields(engine::FieldVisitor& v) override;
 
-    // Whether the player has finished the common guide. Null reads the player record; tests
-    // may put their own answer here.
-    static inline std::function<bool()> commonGuideSource;
+    // Whether the player record says the common guide is done (a new record says not).
     static bool IsCommonGuide();
 
     static constexpr float BAR_STEP = 0.02f;      // per frame, whatever the frame time

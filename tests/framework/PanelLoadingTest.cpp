@@ -2,6 +2,7 @@
 // the first battle, held back until the battle director listens, and its end.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "framework/core/GameControl.h"
+#include "framework/core/GlobalConfig.h"
+#include "framework/core/PlayerModel.h"
+#include "framework/core/SaveGame.h"
 #include "framework/ui/UIMgr.h"
 #include "framework/ui/UIModuleMgr.h"
 #include "screens/menu/MainMenuPanel.h"
@@ -45,13 +49,21 @@ struct FrameState {
 
 class LoadingPanelTest : public vt_test::FrameworkTest {
 protected:
-    void TearDown() override {
-        LoadingPanel::commonGuideSource = nullptr;
-        FrameworkTest::TearDown();
-    }
     // Runs the start scene for `seconds` at frame time dt.
     std::vector<FrameState> Run(bool guideDone, double dt, double seconds) {
-        LoadingPanel::commonGuideSource = [guideDone] { return guideDone; };
+        if (guideDone) {
+            // A player who has been through the guide: their save says so.
+            GlobalConfig::FilePath = dataDir.string();
+            auto record = std::make_shared<PlayerModel>();
+            record->isCommonGuide = true;
+            SaveGame::SetPlayerModel(record);
+            auto net = SaveGame::netTime;
+            SaveGame::netTime = [] { return std::string(); };
+            SaveGame::SaveNow();
+            SaveGame::netTime = net;
+            SaveGame::WaitForSaves();
+            SaveGame::SetPlayerModel(nullptr);
+        }
         EXPECT_TRUE(LoadScene("Scenes/Start.scene"));
         std::vector<FrameState> frames;
         int frame = 0;

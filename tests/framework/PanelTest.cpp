@@ -118,7 +118,9 @@ TEST_F(PanelTest, LifecycleOfAPanelByName) {
         EXPECT_EQ(p->exits, r.exits);
         EXPECT_EQ(p->gameObject()->activeSelf(), r.active);
         // A first opening leaves the copy where it was made (last, as it was just made).
-        if (r.active) EXPECT_TRUE(OnTop(p));
+        if (r.active) {
+            EXPECT_TRUE(OnTop(p));
+        }
         EXPECT_TRUE(InStack(p));
         EXPECT_EQ(p->transform()->parent(), ui->CanvasTransform());
     }

@@ -90,7 +90,9 @@ TEST_F(WidgetTest, CounterPulsesOnlyTheDigitsThatChange) {
             SCOPED_TRACE(i);
             const char* want = r.shown[size_t(i)];
             EXPECT_EQ(slot(i)->gameObject()->activeSelf(), want != nullptr);
-            if (want) EXPECT_EQ(slot(i)->text(), want);
+            if (want) {
+                EXPECT_EQ(slot(i)->text(), want);
+            }
             bool pulsed = std::find(r.pulsed.begin(), r.pulsed.end(), i) != r.pulsed.end();
             EXPECT_EQ(Tweens::IsTweening(slot(i)->transform()), pulsed);
         }
@@ -410,8 +412,9 @@ TEST_F(WidgetTest, PressLooksScaleWhileHeld) {
         Input::FeedMousePosition(ScreenPoint(RectTransform::Of(t->gameObject())));
         Input::FeedMouseButton(0, true);
         Step(10);
-        if (t == swell) EXPECT_NEAR(swell->localScale().x, 1.05f, 1e-4f);
-        else {
+        if (t == swell) {
+            EXPECT_NEAR(swell->localScale().x, 1.05f, 1e-4f);
+        } else {
             EXPECT_NEAR(icon->localScale().x, 0.9f, 1e-4f);
             EXPECT_EQ(shrink->localScale(), Vector3(1.0f)) << "only its targets shrink";
         }

@@ -329,7 +329,9 @@ TEST_F(WindowTest, ButtonAnimationBreathesAsOneEndlessSequence) {
         Step(x.frame - done);
         done = x.frame;
         EXPECT_NEAR(btn->localScale().x, x.btn, 0.005f);
-        if (x.bg > 0) EXPECT_NEAR(bg->localScale().x, x.bg, 0.005f);
+        if (x.bg > 0) {
+            EXPECT_NEAR(bg->localScale().x, x.bg, 0.005f);
+        }
         EXPECT_NEAR(bgImage->color().a, x.alpha, 0.01f);
     }
     // A second call puts both back at rest first and leaves one sequence running.
