@@ -45,6 +45,7 @@ struct FrameState {
     bool handedOver = false;
     bool ready = false;
     bool menu = false;
+    const Sprite* fillSprite = nullptr;
 };
 
 class LoadingPanelTest : public vt_test::FrameworkTest {
@@ -85,6 +86,7 @@ protected:
             s.handedOver = p->m;
             s.ready = GameControl::IsDirectorReady();
             s.menu = UIMgr::Instance()->GetActiveUIPanel<MainMenuPanel>() != nullptr;
+            s.fillSprite = p->fill ? p->fill->sprite() : nullptr;
             frames.push_back(s);
         }
         return frames;
@@ -128,6 +130,11 @@ TEST_F(LoadingPanelTest, HandsOverAtOneSecondToTheMenuOrTheFirstBattle) {
             EXPECT_EQ(calls[0].frame, int(*h) + 1);
             for (const FrameState& s : f) EXPECT_FALSE(s.menu);
         }
+        // The fill takes its finished look with the hand-over.
+        const Sprite* done = Resources::Load<Sprite>("UISprite/Loading/fill_done");
+        ASSERT_NE(done, nullptr);
+        EXPECT_EQ(f[*h - 1].fillSprite, nullptr);
+        EXPECT_EQ(f[*h].fillSprite, done);
         // The bar: 0.02 a frame, full long before the hand-over.
         EXPECT_NEAR(f[9].bar, 0.2f, 1e-4f);
         EXPECT_EQ(f[*h].bar, 1.0f);
@@ -172,6 +179,9 @@ TEST_F(LoadingPanelTest, TemplateHoldsTheBarItsPanelDrives) {
     EXPECT_NE(fill->gameObject()->GetComponent<Image>(), nullptr);
     EXPECT_NE(handle->gameObject()->GetComponent<Image>(), nullptr);
     EXPECT_FALSE(slider->interactable()) << "the player does not drag the loading bar";
+    auto* panel = proto->GetComponent<LoadingPanel>();
+    ASSERT_NE(panel, nullptr) << "the template carries its panel with the finished fill";
+    EXPECT_NE(panel->sprite, nullptr);
 }
 
 }  // namespace
