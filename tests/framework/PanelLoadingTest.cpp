@@ -14,6 +14,8 @@
 #include "framework/core/GlobalConfig.h"
 #include "framework/core/PlayerModel.h"
 #include "framework/core/SaveGame.h"
+#include "framework/ui/TextMgr.h"
+#include "framework/ui/ToastMgr.h"
 #include "framework/ui/UIMgr.h"
 #include "framework/ui/UIModuleMgr.h"
 #include "screens/menu/MainMenuPanel.h"
@@ -182,6 +184,21 @@ TEST_F(LoadingPanelTest, TemplateHoldsTheBarItsPanelDrives) {
     auto* panel = proto->GetComponent<LoadingPanel>();
     ASSERT_NE(panel, nullptr) << "the template carries its panel with the finished fill";
     EXPECT_NE(panel->sprite, nullptr);
+}
+
+TEST_F(LoadingPanelTest, StartSceneHoldsTheToastAndTheCounter) {
+    ASSERT_TRUE(LoadScene("Scenes/Start.scene"));
+    Transform* ui = GameObject::Find("UILayer")->transform();
+    Transform* toast = ui->Find("ToastMgr");
+    Transform* counter = ui->Find("TextMgr");
+    ASSERT_NE(toast, nullptr);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_NE(toast->gameObject()->GetComponent<ToastMgr>(), nullptr);
+    auto* mgr = counter->gameObject()->GetComponent<TextMgr>();
+    ASSERT_NE(mgr, nullptr);
+    App::Step(1.0 / 60.0);
+    for (int i = 0; i < TextMgr::kSlots; ++i) EXPECT_NE(mgr->textArr[size_t(i)].get(), nullptr) << i;
+    EXPECT_FALSE(toast->gameObject()->activeSelf()) << "hidden until a toast";
 }
 
 }  // namespace
