@@ -1,0 +1,10 @@
+#pragma once
+// The bullet manager. Waits for the bullets' issue: removing a bullet does nothing yet.
+namespace engine {
+class GameObject;
+}
+
+class BulletMgr {
+public:
+    static void RemoveBullet(engine::GameObject* /*bullet*/) {}
+};
