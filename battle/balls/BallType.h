@@ -1,0 +1,24 @@
+#pragma once
+#include <array>
+#include <string_view>
+
+// The thirteen ball kinds; kind id = 1001 + index. The name is also the kind's template
+// ("Ball/" + name) and component class.
+struct BallType {
+    static constexpr std::string_view NormalBall = "NormalBall";
+    static constexpr std::string_view DropDownBall = "DropDownBall";
+    static constexpr std::string_view HighSpeedBall = "HighSpeedBall";
+    static constexpr std::string_view ExplodeBall = "ExplodeBall";
+    static constexpr std::string_view RepulsionBall = "RepulsionBall";
+    static constexpr std::string_view LightningBall = "LightningBall";
+    static constexpr std::string_view FrozenBall = "FrozenBall";
+    static constexpr std::string_view TransferBall = "TransferBall";
+    static constexpr std::string_view GravityBall = "GravityBall";
+    static constexpr std::string_view ShieldBall = "ShieldBall";
+    static constexpr std::string_view TreatmentBall = "TreatmentBall";
+    static constexpr std::string_view ChangeBall = "ChangeBall";
+    static constexpr std::string_view MucusBall = "MucusBall";
+    static constexpr std::array<std::string_view, 13> BALL_NAME{
+        NormalBall, DropDownBall, HighSpeedBall, ExplodeBall, RepulsionBall, LightningBall, FrozenBall,
+        TransferBall, GravityBall, ShieldBall, TreatmentBall, ChangeBall, MucusBall};
+};
