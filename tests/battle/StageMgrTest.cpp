@@ -103,6 +103,56 @@ TEST_F(StageTest, MissingStageStartsEmptyWithoutCrashing) {
     EXPECT_TRUE(stage->bossFrames.empty());
 }
 
+// The shipped tables: five maps of ten levels, a boss at every tenth, and the damage it
+// takes to clear a stage rising smoothly from one stage to the next.
+TEST_F(StageTest, ShippedTablesAreCompleteAndRiseSmoothly) {
+    LogCapture log;
+    auto* shipped = engine::GameObject::Create("shipped")->AddComponent<StageMgr>();
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    ASSERT_EQ(shipped->stageDatas[0].size(), 50u);
+    ASSERT_EQ(shipped->stageDatas[1].size(), 50u);
+    for (int key = 1; key <= 5; ++key) EXPECT_EQ(shipped->GetMaxLevelByKey(key), 10);
+
+    auto clearing = [](const StageJsonData& s) {
+        double sum = 0;
+        for (auto& w : s.Wave) {
+            double perBall = 0;
+            for (auto& b : w.BallData) perBall += double(b.BallLevel) * b.BallBlood;
+            sum += w.Quantity * perBall / double(w.BallData.size());
+        }
+        return sum;
+    };
+    for (int t = 0; t < 2; ++t) {
+        double previous = 0;
+        for (auto& [id, s] : shipped->stageDatas[t]) {
+            SCOPED_TRACE(::testing::Message() << (t ? "hard " : "normal ") << id);
+            EXPECT_EQ(s.StageOrder, (std::array<int, 2>{id / 100, id % 100}));
+            bool boss = id % 100 == 10;
+            EXPECT_EQ(s.Boss.BossBlood > 0, boss);
+            if (boss) {
+                EXPECT_GE(s.Boss.Skills.size(), 2u);
+            }
+            double c = clearing(s);
+            if (previous > 0) {
+                EXPECT_GE(c, previous);
+                EXPECT_LE(c, previous * 1.15);
+            }
+            previous = c;
+            if (t == 1) {
+                EXPECT_GT(c, clearing(shipped->stageDatas[0].at(id)));
+            }
+        }
+    }
+    // The first stage asks for no upgrade and holds only normal balls of level 1.
+    const StageJsonData& first = shipped->stageDatas[0].at(101);
+    EXPECT_EQ(first.PlayLevel, 5);
+    for (auto& w : first.Wave)
+        for (auto& b : w.BallData) {
+            EXPECT_EQ(b.BallID, 1001);
+            EXPECT_EQ(b.BallLevel, 1);
+        }
+}
+
 // ---------------------------------------------------------------------------------------
 // Queries
 
