@@ -4,18 +4,19 @@
 
 VT_REGISTER_COMPONENT(BallMgr)
 
-namespace {
-engine::Ref<BallMgr> g_instance;
-}
+engine::Ref<BallMgr> BallMgr::instance;
 
-BallMgr* BallMgr::instance() { return g_instance.get(); }
-
-void BallMgr::Awake() { g_instance = this; }
+void BallMgr::Awake() { instance = this; }
 
 void BallMgr::OnDestroy() {
-    if (g_instance.get() == this) g_instance.reset();
+    if (instance.get() == this) instance.reset();
 }
 
-BaseBall* BallMgr::CreateBall(const std::string&, const engine::Vector3&, int, int, BallData*) { return nullptr; }
+const BallJsonData* BallMgr::FindRow(int id) const {
+    auto it = ballDataDic_.find(id);
+    return it == ballDataDic_.end() ? nullptr : &it->second;
+}
+
+BaseBall* BallMgr::CreateBall(std::string_view, const engine::Vector3&, int, int, const BallData*) { return nullptr; }
 
 void BallMgr::Clear() {}

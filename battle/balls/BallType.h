@@ -1,9 +1,9 @@
 #pragma once
+// Names of the ball kinds. A kind's name is also its template ("Ball/" + name) and its
+// component class; its id is 1001 + its index in BALL_NAME.
 #include <array>
 #include <string_view>
 
-// The thirteen ball kinds; kind id = 1001 + index. The name is also the kind's template
-// ("Ball/" + name) and component class.
 struct BallType {
     static constexpr std::string_view NormalBall = "NormalBall";
     static constexpr std::string_view DropDownBall = "DropDownBall";
@@ -18,7 +18,10 @@ struct BallType {
     static constexpr std::string_view TreatmentBall = "TreatmentBall";
     static constexpr std::string_view ChangeBall = "ChangeBall";
     static constexpr std::string_view MucusBall = "MucusBall";
-    static constexpr std::array<std::string_view, 13> BALL_NAME{
-        NormalBall, DropDownBall, HighSpeedBall, ExplodeBall, RepulsionBall, LightningBall, FrozenBall,
-        TransferBall, GravityBall, ShieldBall, TreatmentBall, ChangeBall, MucusBall};
+
+    static constexpr std::array<std::string_view, 13> BALL_NAME = {
+        NormalBall,   DropDownBall, HighSpeedBall, ExplodeBall, RepulsionBall, LightningBall, FrozenBall,
+        TransferBall, GravityBall,  ShieldBall,    TreatmentBall, ChangeBall,  MucusBall,
+    };
+    static constexpr int FIRST_ID = 1001;
 };

@@ -12,10 +12,10 @@ std::unique_ptr<BattleModel>& Slot() {
 BattleModel::BattleModel() = default;
 BattleModel::~BattleModel() = default;
 
-BattleModel& BattleModel::Instance() {
+BattleModel* BattleModel::Instance() {
     auto& m = Slot();
     if (!m) m.reset(new BattleModel());
-    return *m;
+    return m.get();
 }
 
 void BattleModel::ResetForTests() {

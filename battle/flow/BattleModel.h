@@ -37,7 +37,7 @@ public:
     static inline float BALL_SPEED_X = 0.03f;   // units per frame
     static inline float EPSILON = 0.000001f;
 
-    static BattleModel& Instance();
+    static BattleModel* Instance();
 
     // Deaths one ball of level 1..4 produces with all its splits (2^level - 1).
     std::array<int, 4> COUNT_ARRAY{1, 3, 7, 15};

@@ -177,11 +177,8 @@ engine::Coroutine StageMgr::CreateBall(int wave) {
 
         float x = engine::Random::Range(0, 2) == 0 ? -5.0f : 5.0f;
         float y = kFallbackSpawnHeight;
-        const BallJsonData* row = nullptr;
-        if (const BallMgr* balls = BallMgr::instance()) {
-            auto it = balls->BallDataDic.find(entry.BallID);
-            if (it != balls->BallDataDic.end()) row = &it->second;
-        }
+        const BallMgr* balls = BallMgr::instance.get();
+        const BallJsonData* row = balls ? balls->FindRow(entry.BallID) : nullptr;
         if (row)
             y = engine::Random::Range(float(row->MinHigh), float(row->MaxHigh));
         else
@@ -199,13 +196,13 @@ engine::Coroutine StageMgr::CreateBoss() {
 }
 
 bool StageMgr::NoBallAlive() const {
-    const BallMgr* balls = BallMgr::instance();
+    const BallMgr* balls = BallMgr::instance.get();
     return !balls || balls->balls.empty();
 }
 
 void StageMgr::SpawnWaveBall(const std::string& kind, const engine::Vector3& pos, int level, int blood,
                              float speedFactor) {
-    BallMgr* balls = BallMgr::instance();
+    BallMgr* balls = BallMgr::instance.get();
     if (!balls) return;
     if (BaseBall* ball = balls->CreateBall(kind, pos, level, blood, nullptr)) ball->BallSpeed *= speedFactor;
 }
@@ -267,7 +264,7 @@ void StageMgr::PreloadBall(std::deque<int>& queue, int wave, int quantity) {
 
 const StageJsonData* StageMgr::CurrentStage() const {
     const auto& table = stageDatas[activeTable_];
-    auto it = table.find(BattleModel::Instance().Chapter());
+    auto it = table.find(BattleModel::Instance()->Chapter());
     return it == table.end() ? nullptr : &it->second;
 }
 
@@ -283,7 +280,7 @@ const StageJsonData_Wave_BallData* StageMgr::GetBallData(int index) const {
     return &w->BallData[size_t(index)];
 }
 
-int StageMgr::StageID() const { return BattleModel::Instance().Chapter(); }
+int StageMgr::StageID() const { return BattleModel::Instance()->Chapter(); }
 
 void StageMgr::SetWaveCount(int v) {
     if (v < 0 || v > GetWaveQuantity()) return;

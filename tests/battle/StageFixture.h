@@ -104,7 +104,7 @@ protected:
     }
     // Puts the stage on as a stage start does and lets the driver run it.
     void StartStage(int id) {
-        BattleModel::Instance().chapter = id;
+        BattleModel::Instance()->chapter = id;
         stage->OnInit();
         driver->running = true;
     }

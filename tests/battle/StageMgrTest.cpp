@@ -175,12 +175,12 @@ TEST_F(StageTest, KeysLastLevelsAndNextStage) {
     for (Case c : {Case{101, 102, false}, Case{105, 106, false}, Case{109, 110, false}, Case{110, 201, true},
                    Case{201, 202, false}, Case{202, 301, true}}) {
         SCOPED_TRACE(c.id);
-        BattleModel::Instance().chapter = c.id;
+        BattleModel::Instance()->chapter = c.id;
         EXPECT_EQ(stage->NextStageID(), c.next);
         EXPECT_EQ(stage->GetCurrIsMaxLevel(), c.last);
     }
 
-    BattleModel::Instance().chapter = 105;
+    BattleModel::Instance()->chapter = 105;
     ASSERT_NE(stage->GetChapter(), nullptr);
     EXPECT_EQ(*stage->GetChapter(), (std::array<int, 2>{1, 5}));
     EXPECT_EQ(stage->GetChapter(301), nullptr);
@@ -231,7 +231,7 @@ std::vector<int> Dealt(RecordingStageMgr* s) { return {s->ballQueue.begin(), s->
 
 TEST_F(StageTest, DealOfWeights50_30_20GoesThroughEveryEntryOnceInAnOrderDrawnByWeight) {
     Load({StageJson(101, {WaveSpec{0, 4, {{1001, 5, 1, 50}, {1001, 5, 2, 30}, {1001, 5, 3, 20}}}})});
-    BattleModel::Instance().chapter = 101;
+    BattleModel::Instance()->chapter = 101;
     engine::Random::InitState(20240611);
     const int trials = 20000;
     std::map<std::vector<int>, int> orders;
@@ -261,7 +261,7 @@ TEST_F(StageTest, DealOfWeights50_30_20GoesThroughEveryEntryOnceInAnOrderDrawnBy
 
 TEST_F(StageTest, DealOfWeightsShortOf100FallsBackToTheFirstEntryWithoutMarkingIt) {
     Load({StageJson(101, {WaveSpec{0, 2, {{1001, 5, 1, 50}, {1001, 5, 1, 30}}}})});
-    BattleModel::Instance().chapter = 101;
+    BattleModel::Instance()->chapter = 101;
     engine::Random::InitState(77);
     const int trials = 20000;
     std::map<std::vector<int>, int> pairs;
@@ -280,7 +280,7 @@ TEST_F(StageTest, DealOfWeightsShortOf100FallsBackToTheFirstEntryWithoutMarkingI
 
 TEST_F(StageTest, TheSameSeedDealsTheSameQueue) {
     Load({StageJson(101, {WaveSpec{0, 9, {{1001, 5, 1, 50}, {1001, 5, 2, 30}, {1001, 5, 3, 20}}}})});
-    BattleModel::Instance().chapter = 101;
+    BattleModel::Instance()->chapter = 101;
     engine::Random::InitState(5);
     stage->PreloadBall(stage->ballQueue);
     std::vector<int> a = Dealt(stage);

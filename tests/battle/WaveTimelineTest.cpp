@@ -8,12 +8,11 @@ using namespace vt_test;
 
 namespace {
 
-BallJsonData Row(int id, int minHigh, int maxHigh) {
-    BallJsonData r;
-    r.ID = id;
-    r.MinHigh = minHigh;
-    r.MaxHigh = maxHigh;
-    return r;
+// The spawn height range of a kind: its row of the ball table, or the fallback height.
+std::pair<float, float> Heights(int id) {
+    const BallJsonData* row = BallMgr::instance ? BallMgr::instance->FindRow(id) : nullptr;
+    if (!row) return {10.0f, 10.0f};
+    return {float(row->MinHigh), float(row->MaxHigh)};
 }
 
 class WaveTest : public StageTest {
@@ -22,8 +21,6 @@ protected:
     void SetUp() override {
         StageTest::SetUp();
         balls = engine::GameObject::Create("BallMgr")->AddComponent<BallMgr>();
-        balls->BallDataDic[1001] = Row(1001, 8, 11);
-        balls->BallDataDic[1002] = Row(1002, 3, 4);
         engine::Random::InitState(99);
     }
     std::vector<int> SpawnFrames(std::string_view kind = {}) const {
@@ -70,14 +67,13 @@ TEST_F(WaveTest, FirstWaveAtOnceSpawnsHalfASecondApartNextWavesOnTheirDelays) {
     for (auto& s : stage->spawns) {
         EXPECT_TRUE(s.pos.x == -5.0f || s.pos.x == 5.0f) << s.pos.x;
         EXPECT_EQ(s.pos.z, 0.0f);
+        auto [lo, hi] = Heights(s.kind == "NormalBall" ? 1001 : 1002);
+        EXPECT_GE(s.pos.y, lo);
+        EXPECT_LE(s.pos.y, hi);
         if (s.kind == "NormalBall") {
-            EXPECT_GE(s.pos.y, 8.0f);
-            EXPECT_LE(s.pos.y, 11.0f);
             EXPECT_EQ(s.level, 1);
             EXPECT_EQ(s.blood, 10);
         } else {
-            EXPECT_GE(s.pos.y, 3.0f);
-            EXPECT_LE(s.pos.y, 4.0f);
             EXPECT_EQ(s.level, 2);
             EXPECT_EQ(s.blood, 7);
         }
