@@ -25,3 +25,6 @@ void BattleModel::ResetForTests() {
     SCREEN_BOTTON = 0.0f;
     SCREEN_TOP = 13.0f;
 }
+
+// Waits for the player record and the configuration lists: nothing is loaded yet.
+void BattleModel::InitPlayerInfo() {}

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "engine/core/GameObject.h"
@@ -14,6 +15,7 @@ namespace engine {
 
 std::string Application::dataPath_;
 std::string Application::assetsPath_;
+std::string Application::appDataPath_;
 int Application::platform_ = RuntimePlatform::Android;
 int Application::targetFrameRate_ = -1;
 bool Application::headless_ = true;
@@ -33,7 +35,9 @@ std::vector<Listener>& Listeners() {
     return l;
 }
 int g_nextListener = 1;
-bool g_inEmit = false;
+// The save thread logs too: the list is guarded, and the re-entry guard is per thread.
+std::mutex g_listenerLock;
+thread_local bool g_inEmit = false;
 }  // namespace
 
 void Application::set_persistentDataPath(std::string p) { dataPath_ = std::move(p); }
@@ -68,12 +72,14 @@ void Application::OpenURL(const std::string& url) {
 }
 
 int Application::AddLogListener(LogCallback cb) {
+    std::lock_guard<std::mutex> lock(g_listenerLock);
     int id = g_nextListener++;
     Listeners().push_back({id, std::move(cb)});
     return id;
 }
 
 void Application::RemoveLogListener(int id) {
+    std::lock_guard<std::mutex> lock(g_listenerLock);
     auto& l = Listeners();
     for (auto it = l.begin(); it != l.end(); ++it)
         if (it->id == id) {
@@ -92,9 +98,15 @@ void Application::Emit(LogType type, const std::string& text, const std::string&
     // A listener that logs from inside its callback does not reach the listeners again.
     if (g_inEmit) return;
     g_inEmit = true;
-    auto copy = Listeners();
+    struct Leave {
+        ~Leave() { g_inEmit = false; }
+    } leave;
+    std::vector<Listener> copy;
+    {
+        std::lock_guard<std::mutex> lock(g_listenerLock);
+        copy = Listeners();
+    }
     for (auto& l : copy) l.cb(text, stack, type);
-    g_inEmit = false;
 }
 
 void Application::RaisePause(bool paused) {

@@ -29,6 +29,10 @@ public:
     static std::string systemInfo();
     static const std::string& assetsPath();
     static void set_assetsPath(std::string p);
+    // The application's own data folder (what the game ships with); the assets folder
+    // unless set.
+    static const std::string& dataPath() { return appDataPath_.empty() ? assetsPath() : appDataPath_; }
+    static void set_dataPath(std::string p) { appDataPath_ = std::move(p); }
     // Address the store page is opened at; recorded on the desktop.
     static void OpenURL(const std::string& url);
     static const std::vector<std::string>& openedUrls() { return openedUrls_; }
@@ -51,6 +55,7 @@ public:
 private:
     static std::string dataPath_;
     static std::string assetsPath_;
+    static std::string appDataPath_;
     static int platform_;
     static int targetFrameRate_;
     static bool headless_;

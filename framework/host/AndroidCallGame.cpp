@@ -1,0 +1,5 @@
+#include "framework/host/AndroidCallGame.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+VT_REGISTER_COMPONENT(AndroidCallGame)

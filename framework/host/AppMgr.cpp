@@ -1,0 +1,6 @@
+#include "framework/host/AppMgr.h"
+
+AppMgr* AppMgr::GetInstance() {
+    static AppMgr* m = new AppMgr();
+    return m;
+}

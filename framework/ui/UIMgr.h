@@ -1,0 +1,14 @@
+#pragma once
+#include <string_view>
+
+namespace engine {
+class Transform;
+}
+
+// Panels and windows. Not built yet: the start-up calls do nothing.
+class UIMgr {
+public:
+    static UIMgr* Instance();
+    void Init();
+    void OpenPanel(std::string_view panelType, engine::Transform* parent = nullptr);
+};
