@@ -5,4 +5,6 @@ class AppMgr {
 public:
     static AppMgr* GetInstance();
     virtual ~AppMgr() = default;
+    // Does nothing yet.
+    virtual void Vibrate(int /*time*/) {}
 };

@@ -11,4 +11,7 @@ public:
     static UIMgr* Instance();
     void Init();
     void OpenPanel(std::string_view panelType, engine::Transform* parent = nullptr);
+    // A window by type, replacing the top window when closeCurrentPanel. Does nothing yet.
+    template <class T>
+    void OpenPanel(bool /*closeCurrentPanel*/) {}
 };

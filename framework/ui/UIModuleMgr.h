@@ -6,4 +6,9 @@ public:
     static UIModuleMgr* Instance();
     void Init();
     void LoadOtherModel();
+    // The module of that type; none exists yet.
+    template <class T>
+    T* GetModule() {
+        return nullptr;
+    }
 };

@@ -1,0 +1,13 @@
+#pragma once
+// Stand-in for the sound manager until it lands: the calls the battle makes, doing nothing yet.
+#include <string>
+
+class AudioMgr {
+public:
+    static AudioMgr* Instance() {
+        static AudioMgr m;
+        return &m;
+    }
+    void PlayOneShot(const std::string& /*name*/) {}
+    void StopMusic() {}
+};

@@ -1,0 +1,3 @@
+#pragma once
+// Stand-in for the chapter result window until it lands.
+class BossSettlementPanel {};
