@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "battle/balls/BallMgr.h"
+#include "battle/flow/BattleControl.h"
+#include "engine/core/Camera.h"
+#include "framework/core/EventMgr.h"
+#include "framework/core/EventName.h"
+#include "framework/core/GameControl.h"
+#include "StageFixture.h"
+
+using namespace vt_test;
+using GAME_STATE = BattleModel::GAME_STATE;
+
+namespace {
+
+// The director on a scene with the camera, the canvas camera, the ball manager and a stage
+// manager that records its spawns; the bus is counted by event name.
+class DirectorTest : public StageTest {
+protected:
+    BattleControl* director = nullptr;
+    std::map<std::string, int> raised;
+    int listener = 0;  // the counting observer
+
+    void SetUp() override {
+        StageTest::SetUp();
+        EventMgr::ResetForTests();
+        auto* cam = engine::GameObject::Create("Main Camera");
+        cam->set_tag("MainCamera");
+        cam->AddComponent<engine::Camera>();
+        engine::GameObject::Create("BallMgr")->AddComponent<BallMgr>();
+        for (std::string_view e : {EventName::SAVE_GAME, EventName::PLAYER_DEAD, EventName::EXECUTE_GUIDE,
+                                   EventName::PLAYER_MOVE_TO_CENTER, EventName::SAVE_GAME_ID})
+            EventMgr::AddEventListener(e, &listener, [this, e](const EventArg&) { ++raised[std::string(e)]; });
+        Load({StageJson(101, {WaveSpec{0, 1, {{1001, 10, 2, 100}}}, WaveSpec{30, 1}}),
+              StageJson(102, {WaveSpec{0, 2}}), StageJson(110, {WaveSpec{0, 1}}, 400)});
+        director = engine::GameObject::Create("GameControl")->AddComponent<BattleControl>();
+        Step();  // the director's first frame: it registers
+    }
+    void TearDown() override {
+        StageTest::TearDown();
+        EventMgr::ResetForTests();
+    }
+    BattleModel& Model() { return *BattleModel::Instance(); }
+    // The stage map's start: the stage id, then "start_chapter".
+    void StartStage(int id) {
+        Model().chapter = id;
+        EventMgr::DispachEvent(EventName::START_CHAPTER);
+    }
+};
+
+TEST_F(DirectorTest, RegistersItsEightHandlersOnceAndSignalsTheHandOver) {
+    for (std::string_view e : {EventName::CLEAR_CHAPTER, EventName::START_CHAPTER, EventName::UPDATE_CAR,
+                               EventName::RESET_GAME, EventName::BALL_HIT_WALL, EventName::BALL_HIT_GROUND,
+                               EventName::LOSE, EventName::WIN}) {
+        SCOPED_TRACE(e);
+        EXPECT_EQ(EventMgr::HandlerCount(e, director), 1);
+    }
+    EXPECT_TRUE(GameControl::IsDirectorReady());
+}
+
+TEST_F(DirectorTest, BossTemplateIsWarmedUpFarAwayAndDroppedASecondLater) {
+    engine::GameObject* copy = engine::GameObject::Find("HelmetBoss(Clone)");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->transform()->position(), engine::Vector3(10000.0f));
+    EXPECT_EQ(director->boss.get(), copy);
+    Step(58);
+    EXPECT_NE(engine::GameObject::Find("HelmetBoss(Clone)"), nullptr);
+    Step(3);
+    EXPECT_EQ(engine::GameObject::Find("HelmetBoss(Clone)"), nullptr);
+}
+
+TEST_F(DirectorTest, StageStartClearsTheCountersAndPlays) {
+    Model().goldCount = 77;
+    Model().killBalls = 5;
+    StartStage(101);
+    EXPECT_EQ(Model().gameState, GAME_STATE::PLAYING);
+    EXPECT_EQ(Model().goldCount, 0);
+    EXPECT_EQ(Model().killBalls, 0);
+    EXPECT_EQ(raised["save_game"], 1);
+    EXPECT_EQ(stage->BallQuantity(), 4);
+    EXPECT_EQ(stage->waveState, WaveState::NORMAL);
+}
+
+// The HUD's re-opening and the stage map both raise "start_chapter" in one frame.
+TEST_F(DirectorTest, TwoStageStartsInOneFrameLeaveTheStateOfOne) {
+    Model().goldCount = 12;
+    Model().chapter = 101;
+    EventMgr::DispachEvent(EventName::START_CHAPTER);
+    EventMgr::DispachEvent(EventName::START_CHAPTER);
+    EXPECT_EQ(Model().gameState, GAME_STATE::PLAYING);
+    EXPECT_EQ(Model().goldCount, 0);
+    EXPECT_EQ(raised["save_game"], 2) << "the pending save absorbs the second request";
+    EXPECT_EQ(stage->ballQueue.size(), 2u);
+    EXPECT_EQ(stage->BallQuantity(), 4);
+    EXPECT_EQ(stage->WaveCount(), 0);
+    const int startFrame = engine::Time::frameCount();
+    Step(100);
+    ASSERT_EQ(stage->spawns.size(), 1u) << "one first wave, spawned once";
+    EXPECT_EQ(stage->spawns[0].frame, startFrame + 31);
+}
+
+TEST_F(DirectorTest, NormalStageIsWonOnceWhenTheDeathsReachTheStagesCount) {
+    StartStage(101);
+    Step(40);
+    Model().killBalls = 3;  // one ball of level 2: three deaths; the stage needs four
+    Step(5);
+    EXPECT_EQ(Model().gameState, GAME_STATE::PLAYING);
+    EXPECT_EQ(raised["save_game"], 1);
+    Model().killBalls = 4;
+    Step();
+    EXPECT_EQ(Model().gameState, GAME_STATE::HOME);
+    EXPECT_EQ(raised["save_game"], 2);
+    Step(30);
+    EXPECT_EQ(raised["save_game"], 2) << "won once";
+}
+
+// Win and loss take effect only while playing; what each leaves behind.
+TEST_F(DirectorTest, WinAndLossStateTable) {
+    struct Case {
+        GAME_STATE before;
+        int stageId;
+        std::string_view event;
+        GAME_STATE after;
+        int playerDead, saves;
+    };
+    std::vector<Case> cases = {
+        {GAME_STATE::PLAYING, 101, EventName::WIN, GAME_STATE::HOME, 0, 1},
+        {GAME_STATE::PLAYING, 110, EventName::WIN, GAME_STATE::WIN, 0, 1},
+        {GAME_STATE::PLAYING, 101, EventName::LOSE, GAME_STATE::DEAD, 1, 1},
+        {GAME_STATE::PLAYING, 110, EventName::LOSE, GAME_STATE::DEAD, 1, 1},
+    };
+    for (GAME_STATE s : {GAME_STATE::HOME, GAME_STATE::PAUSE, GAME_STATE::DEAD, GAME_STATE::WIN})
+        for (std::string_view e : {EventName::WIN, EventName::LOSE}) cases.push_back({s, 101, e, s, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "state " << int(c.before) << " stage " << c.stageId << " " << c.event);
+        Model().chapter = c.stageId;
+        stage->OnInit();
+        Model().gameState = c.before;
+        raised.clear();
+        EventMgr::DispachEvent(c.event);
+        EXPECT_EQ(Model().gameState, c.after);
+        EXPECT_EQ(raised["player_dead"], c.playerDead);
+        EXPECT_EQ(raised["save_game"], c.saves);
+        // A second result in the same stage changes nothing.
+        EventMgr::DispachEvent(EventName::LOSE);
+        EventMgr::DispachEvent(EventName::WIN);
+        EXPECT_EQ(Model().gameState, c.after);
+        EXPECT_EQ(raised["save_game"], c.saves);
+        director->CancelInvoke();
+    }
+}
+
+TEST_F(DirectorTest, BossStageWinGoesHomeFiveSecondsLater) {
+    StartStage(110);
+    EventMgr::DispachEvent(EventName::WIN);
+    EXPECT_EQ(Model().gameState, GAME_STATE::WIN);
+    Step(299);
+    EXPECT_EQ(Model().gameState, GAME_STATE::WIN);
+    Step(1);
+    EXPECT_EQ(Model().gameState, GAME_STATE::HOME);
+}
+
+// Mended: a stage started while a boss win still waits for its coins is not ended by it.
+TEST_F(DirectorTest, AStageStartedDuringTheBossCoinTimeIsNotEndedByIt) {
+    StartStage(110);
+    EventMgr::DispachEvent(EventName::WIN);
+    Step(120);
+    StartStage(101);
+    EXPECT_EQ(Model().gameState, GAME_STATE::PLAYING);
+    EXPECT_FALSE(director->IsInvoking("PickingUpGold"));
+    Step(300);
+    EXPECT_EQ(Model().gameState, GAME_STATE::PLAYING);
+}
+
+// Mended: "start_chapter" without a new stage id starts the count of deaths over.
+TEST_F(DirectorTest, ARestartWithoutANewStageIdCannotWinEarly) {
+    StartStage(101);
+    Step(40);
+    Model().killBalls = 3;
+    EventMgr::DispachEvent(EventName::START_CHAPTER);  // the HUD shown again
+    EXPECT_EQ(Model().killBalls, 0);
+    Model().killBalls += 1;
+    Step(5);
+    EXPECT_EQ(Model().gameState, GAME_STATE::PLAYING);
+}
+
+// Mended: a stage the tables lack is not won by clearing its (empty) field.
+TEST_F(DirectorTest, AMissingStageIsNeverWonByItsEmptyField) {
+    StartStage(777);
+    Step(200);
+    EXPECT_EQ(Model().gameState, GAME_STATE::PLAYING);
+    EXPECT_TRUE(stage->spawns.empty());
+}
+
+TEST_F(DirectorTest, ResetGameGoesHomeAndClearChapterKeepsTheState) {
+    StartStage(102);
+    Step(40);
+    ASSERT_EQ(stage->spawns.size(), 1u);
+    EventMgr::DispachEvent(EventName::CLEAR_CHAPTER);
+    EXPECT_EQ(Model().gameState, GAME_STATE::PLAYING) << "clearing does not change the state";
+    EXPECT_EQ(stage->WaveCount(), 0);
+    EventMgr::DispachEvent(EventName::RESET_GAME);
+    EXPECT_EQ(Model().gameState, GAME_STATE::HOME);
+    EXPECT_EQ(raised["player_move_to_center"], 0) << "no tank to move";
+    Step(100);
+    EXPECT_EQ(stage->spawns.size(), 1u) << "the cleared wave spawns no more";
+}
+
+TEST_F(DirectorTest, NothingIsDrivenOutsidePlaying) {
+    StartStage(101);
+    Model().gameState = GAME_STATE::PAUSE;
+    Step(100);
+    EXPECT_TRUE(stage->spawns.empty());
+    EXPECT_EQ(stage->WaveCount(), 0);
+    Model().gameState = GAME_STATE::PLAYING;
+    Step(31);
+    EXPECT_EQ(stage->spawns.size(), 1u);
+}
+
+}  // namespace
