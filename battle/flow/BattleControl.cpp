@@ -38,6 +38,7 @@ using GAME_STATE = BattleModel::GAME_STATE;
 namespace {
 // The playfield is the plane z = 0, 15 units in front of the camera.
 constexpr float kFieldDepth = 15.0f;
+constexpr float kVictoryEffectSeconds = 3.0f;
 
 SettlementModule* Settlement() { return UIModuleMgr::Instance()->GetModule<SettlementModule>(); }
 }  // namespace
@@ -139,8 +140,10 @@ void BattleControl::Win() {
     if (model->gameState != GAME_STATE::PLAYING) return;
     if (BasePlayer* tank = PlayerMgr::Player()) tank->OnWin();
     if (!model->GetBossConfig()) AudioMgr::Instance()->StopMusic();
-    if (auto* victory = engine::Resources::Load<engine::GameObject>("Effect/prefab/a_shengli"))
-        engine::Instantiate(victory, transform());
+    if (auto* victory = engine::Resources::Load<engine::GameObject>("Effect/prefab/a_shengli")) {
+        // One copy per win; it goes once it has played, so wins do not pile copies up.
+        engine::Destroy(engine::Instantiate(victory, transform()), kVictoryEffectSeconds);
+    }
     AudioMgr::Instance()->PlayOneShot("winAudio");
     BuffMgr::RemoveAllBuff(false);
 
