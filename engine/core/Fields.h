@@ -7,6 +7,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -43,6 +45,12 @@ public:
                                 Component* (*cast)(Component*)) = 0;
     // An asset by resource path; the visitor loads it through Resources with its type.
     virtual void AssetField(std::string_view name, const std::type_info& type, void** asset) = 0;
+    // A free-form JSON value (animation clips, state machines); visitors that do not read
+    // templates leave it alone.
+    virtual void Json(std::string_view name, nlohmann::json& v) {
+        (void)name;
+        (void)v;
+    }
 
     template <class T>
     void Field(std::string_view name, Ref<T>& r) requires(!std::is_same_v<T, GameObject>) {

@@ -204,6 +204,10 @@ public:
         }
     }
 
+    void Json(std::string_view n, json& v) override {
+        if (const json* j = Get(n)) v = *j;
+    }
+
 private:
     const json* Get(std::string_view n) const {
         auto it = o_.find(std::string(n));

@@ -118,6 +118,15 @@ void World::RemoveSystem(const std::string& name) {
                    systems_.end());
 }
 
+void World::AddResetHook(std::string name, std::function<void()> fn) {
+    for (auto& h : resetHooks_)
+        if (h.first == name) {
+            h.second = std::move(fn);
+            return;
+        }
+    resetHooks_.emplace_back(std::move(name), std::move(fn));
+}
+
 void World::RunPhase(FramePhase p) {
     for (size_t i = 0; i < systems_.size(); ++i)
         if (systems_[i].phase == p) systems_[i].fn();
@@ -495,6 +504,7 @@ void World::Reset() {
     routines_.clear();
     invokes_.clear();
     Time::Reset();
+    for (auto& h : resetHooks_) h.second();
 }
 
 // ---------------------------------------------------------------------------------------

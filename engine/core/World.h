@@ -35,6 +35,9 @@ public:
 
     void AddSystem(FramePhase phase, std::string name, std::function<void()> fn);
     void RemoveSystem(const std::string& name);
+    // Engine modules drop their per-world state here (pooled tweens and the like); run at the
+    // end of Reset, after every object is gone. A hook of the same name replaces the old one.
+    void AddResetHook(std::string name, std::function<void()> fn);
 
     const std::vector<GameObject*>& roots() const { return roots_; }
     const std::vector<GameObject*>& allObjects() const { return objects_; }
@@ -114,6 +117,7 @@ private:
         std::function<void()> fn;
     };
     std::vector<System> systems_;
+    std::vector<std::pair<std::string, std::function<void()>>> resetHooks_;
     std::vector<std::unique_ptr<Routine>> routines_;
     std::vector<InvokeEntry> invokes_;
     uint64_t nextRoutineId_ = 1;
