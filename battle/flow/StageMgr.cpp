@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "framework/ui/UIModuleMgr.h"
 #include "screens/stagemap/StageNodeModule.h"
 
 VT_REGISTER_COMPONENT(StageMgr)
@@ -57,10 +58,7 @@ void StageMgr::Awake() {
     activeTable_ = 0;
 }
 
-void StageMgr::Start() {
-    // The stage map's module is looked up once the UI modules exist.
-    stageNodeModule = nullptr;
-}
+void StageMgr::Start() { stageNodeModule = UIModuleMgr::Instance()->GetModule<StageNodeModule>(); }
 
 void StageMgr::OnDestroy() {
     if (g_instance.get() == this) g_instance.reset();
