@@ -23,6 +23,7 @@ std::vector<std::function<void()>>& Installers() {
     static std::vector<std::function<void()>> v;
     return v;
 }
+int g_resetHooks = 0;
 bool g_installed = false;
 volatile std::sig_atomic_t g_sigterm = 0;
 void OnSignal(int) { g_sigterm = 1; }
@@ -197,6 +198,10 @@ void App::StepSeconds(double seconds, double dt) {
 }
 
 void App::Quit() { Application::RaiseQuit(); }
+
+void App::AddResetHook(std::function<void()> f) {
+    World::Get().AddResetHook("app-reset-" + std::to_string(g_resetHooks++), std::move(f));
+}
 
 void App::ResetWorld() {
     World::Get().Reset();

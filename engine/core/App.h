@@ -66,6 +66,8 @@ public:
     static void SetBackendFactory(BackendFactory f);
     // Engine modules install their frame systems through this list (run at Boot).
     static void AddModuleInstaller(std::function<void()> f);
+    // Modules with process-wide state (input, physics settings) clear it in ResetWorld.
+    static void AddResetHook(std::function<void()> f);
     static const AppOptions& options();
 
     static std::string DefaultDataDir();

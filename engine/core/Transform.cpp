@@ -204,6 +204,7 @@ void Transform::SetAsLastSibling() { SetSiblingIndex(parent_ ? int(parent_->chil
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 void Transform::AttachTo(Transform* p, int index) {
+    ++hierarchyVersion_;
     GameObject* go = gameObject();
     if (parent_) {
         auto& v = parent_->children_;

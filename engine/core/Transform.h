@@ -72,6 +72,8 @@ public:
 
     // Bumped whenever this transform or an ancestor changes.
     uint64_t changeStamp() const;
+    // Bumped whenever any transform changes parent (physics caches which body owns a collider).
+    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
     bool WantsFrameCalls() const override { return false; }
 
 protected:
@@ -96,6 +98,7 @@ private:
     mutable Matrix4x4 world_{1.0f};
     mutable Quaternion worldRot_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable uint64_t stamp_ = 0;
+    static inline uint64_t hierarchyVersion_ = 1;
 };
 
 }  // namespace engine

@@ -486,6 +486,7 @@ void World::Step(double dt) {
 }
 
 void World::Reset() {
+    resetting_ = true;
     auto roots = roots_;
     for (GameObject* go : roots)
         if (Object::Resolve(go->slot(), go->generation())) DestroyNow(go);
@@ -505,6 +506,7 @@ void World::Reset() {
     invokes_.clear();
     Time::Reset();
     for (auto& h : resetHooks_) h.second();
+    resetting_ = false;
 }
 
 // ---------------------------------------------------------------------------------------

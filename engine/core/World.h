@@ -71,6 +71,8 @@ public:
     void QueueDestroy(Object* o, double delay);
     void DestroyNow(Object* o);
     bool stepping() const { return stepping_; }
+    // True while Reset tears the scene down (modules skip their callbacks then).
+    bool resetting() const { return resetting_; }
 
 private:
     World() = default;
@@ -123,6 +125,7 @@ private:
     uint64_t nextRoutineId_ = 1;
     uint64_t nextInvokeOrder_ = 1;
     bool stepping_ = false;
+    bool resetting_ = false;
     bool updateListDirty_ = false;
 };
 

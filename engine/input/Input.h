@@ -2,6 +2,8 @@
 // Touches, mouse and keys as the game reads them each frame. A backend (the SDL window, or a
 // test script) feeds raw state; BeginFrame turns it into this frame's phases and edges.
 // The mouse is touch 0 and touch 0 is the mouse.
+// A press that is released again before the next frame samples still shows: down in that
+// frame, up in the next one, so short taps and key taps are never lost.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -60,10 +62,21 @@ public:
     static void FeedTouch(int fingerId, const Vector2& pos, bool down);
     static void FeedKey(KeyCode k, bool down);
     static void FeedText(const std::string& utf8);
+    // The system took the touch away (focus lost, gesture taken): the touch ends with the
+    // phase Canceled; for touch 0 the mouse button goes up as well.
+    static void FeedTouchCancel(int fingerId);
 
     // Turns the raw feed into this frame's state; runs at the start of every frame.
     static void BeginFrame();
+    // Clears the state and the feed (not the hooks).
     static void Reset();
+
+    // Work tied to sampling: BeforeSample hooks feed scripted input for the frame,
+    // AfterSample hooks read the fresh state (pointer events on colliders). Hooks run in the
+    // order they were added; adding one under an existing name replaces it.
+    enum class SampleStage { BeforeSample, AfterSample };
+    static void AddSampleHook(SampleStage stage, std::string name, std::function<void()> fn);
+    static void RemoveSampleHook(const std::string& name);
 
     // The pointer-over-widget test, answered by the widget module.
     static void SetPointerOverHook(std::function<bool(int pointerId)> hook) { overHook_ = std::move(hook); }
@@ -82,6 +95,9 @@ private:
     static bool rawMouse_[3], mouseNow_[3], mousePrev_[3];
     static Vector2 rawMousePos_, mouse_;
     static bool keysRaw_[512], keysNow_[512], keysPrev_[512];
+    // Went down since the last sample (kept until sampled, even if released meanwhile).
+    static bool mouseLatch_[3], keysLatch_[512], touchLatch_[10];
+    static bool touchCancel_[10];
     static std::string textRaw_, text_;
     static std::function<bool(int)> overHook_;
 };
