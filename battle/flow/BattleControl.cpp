@@ -1,5 +1,12 @@
 #include "battle/flow/BattleControl.h"
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+
+#include <fmt/format.h>
+
 #include "battle/balls/BallMgr.h"
 #include "battle/flow/BattleModel.h"
 #include "battle/flow/GoldMgr.h"
@@ -20,6 +27,8 @@
 #include "framework/core/EventName.h"
 #include "framework/core/GameControl.h"
 #include "framework/core/GlobalConfig.h"
+#include "framework/core/PlayerModel.h"
+#include "framework/core/Util.h"
 #include "framework/host/AppCallUm.h"
 #include "framework/host/AppMgr.h"
 #include "framework/resources/AudioMgr.h"
@@ -104,6 +113,8 @@ void BattleControl::Start() {
 void BattleControl::Update() {
     BattleModel* model = BattleModel::Instance();
     if (model->gameState != GAME_STATE::PLAYING) return;
+    // Nothing to drive before the player record is loaded.
+    if (!model->GetPlayerModel()) return;
     StageMgr* stage = StageMgr::Instance();
     if (GuideFinished()) {
         if (!stage) return;
@@ -209,7 +220,7 @@ void BattleControl::StartChapter(const EventArg&) {
     // Deaths of an earlier start of this stage must not count toward this one.
     model->killBalls = 0;
     // A lost first battle played again hands over to the guide again.
-    if (!GuideFinished()) {
+    if (model->GetPlayerModel() && !GuideFinished()) {
         if (BallMgr* balls = BallMgr::instance.get()) balls->guideSteps = 0;
     }
     model->gameState = GAME_STATE::PLAYING;
@@ -249,11 +260,79 @@ void BattleControl::HitEffect(const EventArg& arg, const engine::Vector3& euler)
     effect->transform()->set_position(hit->transform()->position());
 }
 
-// --- Player record ------------------------------------------------------------------------
-// Waiting for the player record: until it lands there is no record to read, so the first
-// battle's guide counts as done and nothing of the login is kept.
-bool BattleControl::GuideFinished() const { return true; }
+// --- Player record and login ---------------------------------------------------------------
 
-void BattleControl::NoteGuideEntered() {}
+namespace {
 
-void BattleControl::LoginGame() {}
+// Days since 1970-01-01 of a civil date; nothing for a date that does not exist.
+std::optional<long> DayNumber(int y, int m, int d) {
+    std::chrono::year_month_day ymd{std::chrono::year(y), std::chrono::month(unsigned(m)),
+                                    std::chrono::day(unsigned(d))};
+    if (m < 1 || d < 1 || !ymd.ok()) return std::nullopt;
+    return long(std::chrono::sys_days(ymd).time_since_epoch().count());
+}
+
+// A stored day: "yyyy-MM-dd", also with "/" between the parts or a time after them.
+std::optional<long> ParseDay(const std::string& text) {
+    int y = 0, m = 0, d = 0;
+    if (std::sscanf(text.c_str(), " %d-%d-%d", &y, &m, &d) != 3 && std::sscanf(text.c_str(), " %d/%d/%d", &y, &m, &d) != 3)
+        return std::nullopt;
+    return DayNumber(y, m, d);
+}
+
+std::tm LocalNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    return t;
+}
+
+// Today in the one format days are stored in.
+std::string TodayText() {
+    std::tm t = LocalNow();
+    return fmt::format("{:04}-{:02}-{:02}", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+}
+
+// The current time in UTC as the default date-time text (month/day/year, 24-hour clock).
+std::string UtcNowText() {
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    gmtime_r(&now, &t);
+    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", t.tm_mon + 1, t.tm_mday, t.tm_year + 1900, t.tm_hour,
+                       t.tm_min, t.tm_sec);
+}
+
+}  // namespace
+
+bool BattleControl::GuideFinished() const {
+    const PlayerModel* record = BattleModel::Instance()->GetPlayerModel();
+    return record && record->isCommonGuide;
+}
+
+void BattleControl::NoteGuideEntered() {
+    PlayerModel* record = BattleModel::Instance()->GetPlayerModel();
+    if (!record || record->First_enterGuide) return;
+    AppCallUm::GetInstance()->First_enterGuide();
+    AppCallUm::GetInstance()->First_overChapter();
+    record->First_enterGuide = true;
+}
+
+void BattleControl::LoginGame() {
+    PlayerModel* record = BattleModel::Instance()->GetPlayerModel();
+    if (!record) return;
+    if (!record->userId || record->userId->empty()) {
+        record->userId = UtcNowText() + std::to_string(Util::Random(1, 100000));
+        EventMgr::DispachEvent(EventName::SAVE_GAME_ID);
+    }
+    AppCallUm::GetInstance()->SignIn(*record->userId);
+    if (!record->First_loading) {
+        AppCallUm::GetInstance()->First_loading();
+        record->First_loading = true;
+    }
+    const std::string today = TodayText();
+    if (!record->loginDay || record->loginDay->empty()) record->loginDay = today;
+    std::optional<long> first = ParseDay(*record->loginDay);
+    if (!first) engine::Debug::LogWarning("BattleControl: the first login day \"" + *record->loginDay + "\" is no date");
+    std::optional<long> now = ParseDay(today);
+    record->isLoginToday = first && now && *now - *first == 0;
+}

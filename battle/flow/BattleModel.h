@@ -9,8 +9,8 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "framework/core/PlayerModel.h"
 
-class PlayerModel;
 struct ChapterConfig;
 struct BossConfig;
 
@@ -53,7 +53,7 @@ public:
     int totalBallChance = 0;
     int firePower = 0;
     float damage = 0.0f;
-    std::shared_ptr<PlayerModel> playerModel;
+    std::shared_ptr<PlayerModel> playerModel;  // from InitPlayerInfo to quit; the saves write this one
     const ChapterConfig* chapterConfig = nullptr;  // rows of ConfigMgr's lists, never freed
     const BossConfig* bossConfig = nullptr;
     int colorMax = 0;
@@ -109,6 +109,7 @@ public:
     static void ResetForTests();
 
 private:
+    void ResetPlan();
     BattleModel();
     ~BattleModel();
     friend struct std::default_delete<BattleModel>;

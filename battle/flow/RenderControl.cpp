@@ -1,5 +1,6 @@
 #include "battle/flow/RenderControl.h"
 
+#include "battle/flow/BattleModel.h"
 #include "engine/core/ComponentRegistry.h"
 
 VT_REGISTER_COMPONENT(RenderControl)
@@ -22,5 +23,11 @@ std::span<const engine::MethodEntry> RenderControl::Methods() const {
     return methods;
 }
 
-// Waits for the player record: there is no record to put back yet.
-void RenderControl::ReseGudie() {}
+void RenderControl::ReseGudie() {
+    PlayerModel* record = BattleModel::Instance()->GetPlayerModel();
+    if (!record) return;
+    record->isCommonGuide = false;
+    record->addCarCount = 0;
+    record->level = 1;
+    record->carLevelCount = List<int>();
+}

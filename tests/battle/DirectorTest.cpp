@@ -35,6 +35,11 @@ protected:
             EventMgr::AddEventListener(e, &listener, [this, e](const EventArg&) { ++raised[std::string(e)]; });
         Load({StageJson(101, {WaveSpec{0, 1, {{1001, 10, 2, 100}}}, WaveSpec{30, 1}}),
               StageJson(102, {WaveSpec{0, 2}}), StageJson(110, {WaveSpec{0, 1}}, 400)});
+        auto record = std::make_shared<PlayerModel>(PlayerModel::NewRecord());
+        record->isCommonGuide = true;
+        record->userId = "tester";
+        record->First_loading = true;
+        Model().playerModel = record;
         director = engine::GameObject::Create("GameControl")->AddComponent<BattleControl>();
         Step();  // the director's first frame: it registers
     }
@@ -45,7 +50,7 @@ protected:
     BattleModel& Model() { return *BattleModel::Instance(); }
     // The stage map's start: the stage id, then "start_chapter".
     void StartStage(int id) {
-        Model().chapter = id;
+        Model().SetChapter(id);
         EventMgr::DispachEvent(EventName::START_CHAPTER);
     }
 };
@@ -86,7 +91,7 @@ TEST_F(DirectorTest, StageStartClearsTheCountersAndPlays) {
 // The HUD's re-opening and the stage map both raise "start_chapter" in one frame.
 TEST_F(DirectorTest, TwoStageStartsInOneFrameLeaveTheStateOfOne) {
     Model().goldCount = 12;
-    Model().chapter = 101;
+    Model().SetChapter(101);
     EventMgr::DispachEvent(EventName::START_CHAPTER);
     EventMgr::DispachEvent(EventName::START_CHAPTER);
     EXPECT_EQ(Model().gameState, GAME_STATE::PLAYING);
@@ -135,7 +140,7 @@ TEST_F(DirectorTest, WinAndLossStateTable) {
         for (std::string_view e : {EventName::WIN, EventName::LOSE}) cases.push_back({s, 101, e, s, 0, 0});
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "state " << int(c.before) << " stage " << c.stageId << " " << c.event);
-        Model().chapter = c.stageId;
+        Model().SetChapter(c.stageId);
         stage->OnInit();
         Model().gameState = c.before;
         raised.clear();
