@@ -1,6 +1,7 @@
 #include "battle/flow/BattleModel.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <fmt/format.h>
 
@@ -85,7 +86,7 @@ void BattleModel::SetChapter(int value) {
     Energy = 0.0f;
     ballIndex = 0;
     ResurrectTimes = 0;
-    MaxEnergy = playerModel ? float(playerModel->fireSpeed * 8) : 0.0f;
+    MaxEnergy = playerModel ? float(playerModel->fireSpeed) * 8.0f : 0.0f;
     nextBattleItem = Util::Random(3, 6);
     dropDownCount = 2;
     createBallMode = CreateBallMode::None;
@@ -120,7 +121,11 @@ void BattleModel::SetChapter(int value) {
             const int count = std::min(p.phaseCount, 6);
             for (int n = 1; n <= count; ++n) {
                 PhaseFields f = Phase(p, n);
-                int amount = std::clamp(Util::Random(f.minAmount, f.maxAmount + 1), 0, kMaxPhaseAmount);
+                int drawn = Util::Random(f.minAmount, f.maxAmount < INT_MAX ? f.maxAmount + 1 : INT_MAX);
+                int amount = std::clamp(drawn, 0, kMaxPhaseAmount);
+                if (amount != drawn)
+                    engine::Debug::LogWarning(fmt::format("ChapterPhaseConfig {}: phase {} of {} balls held to {}", value,
+                                                          n, drawn, amount));
                 ballPhases.push_back({amount, f.minBlood, f.maxBlood});
                 ballCount += amount;
             }
@@ -176,10 +181,11 @@ void BattleModel::SetChapter(int value) {
 
 void BattleModel::InitPlayerInfo() {
     const ConfigMgr& config = *ConfigMgr::GetInstance();
-    totalBallChance = 0;
-    for (const BallLevelConfig& row : config.BallLevels()) totalBallChance += row.chance;
-    totalGoldChance = 0;
-    for (const DropConfig& row : config.DropConfigs()) totalGoldChance += row.chance;
+    long long balls = 0, gold = 0;
+    for (const BallLevelConfig& row : config.BallLevels()) balls += row.chance;
+    for (const DropConfig& row : config.DropConfigs()) gold += row.chance;
+    totalBallChance = int(std::clamp<long long>(balls, INT_MIN, INT_MAX));
+    totalGoldChance = int(std::clamp<long long>(gold, INT_MIN, INT_MAX));
     playerModel = SaveGame::LoadPlayerModel();
     SetChapter(playerModel->chapter + 1);
 }
