@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <map>
+#include <regex>
 
 #include "battle/balls/BallMgr.h"
 #include "battle/flow/BattleControl.h"
+#include "battle/flow/RenderControl.h"
 #include "engine/core/Camera.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/EventName.h"
@@ -21,7 +25,15 @@ class DirectorTest : public StageTest {
 protected:
     BattleControl* director = nullptr;
     std::map<std::string, int> raised;
-    int listener = 0;  // the counting observer
+    std::vector<int> guideSteps;  // arguments of "execute_guide"
+    int listener = 0;             // the counting observer
+
+    // The record the director starts with; cases change it before the director's first frame.
+    virtual void PrepareRecord(PlayerModel& record) {
+        record.isCommonGuide = true;
+        record.userId = "tester";
+        record.First_loading = true;
+    }
 
     void SetUp() override {
         StageTest::SetUp();
@@ -32,13 +44,14 @@ protected:
         engine::GameObject::Create("BallMgr")->AddComponent<BallMgr>();
         for (std::string_view e : {EventName::SAVE_GAME, EventName::PLAYER_DEAD, EventName::EXECUTE_GUIDE,
                                    EventName::PLAYER_MOVE_TO_CENTER, EventName::SAVE_GAME_ID})
-            EventMgr::AddEventListener(e, &listener, [this, e](const EventArg&) { ++raised[std::string(e)]; });
+            EventMgr::AddEventListener(e, &listener, [this, e](const EventArg& a) {
+                ++raised[std::string(e)];
+                if (e == EventName::EXECUTE_GUIDE) guideSteps.push_back(a.AsInt(-1));
+            });
         Load({StageJson(101, {WaveSpec{0, 1, {{1001, 10, 2, 100}}}, WaveSpec{30, 1}}),
               StageJson(102, {WaveSpec{0, 2}}), StageJson(110, {WaveSpec{0, 1}}, 400)});
         auto record = std::make_shared<PlayerModel>(PlayerModel::NewRecord());
-        record->isCommonGuide = true;
-        record->userId = "tester";
-        record->First_loading = true;
+        PrepareRecord(*record);
         Model().playerModel = record;
         director = engine::GameObject::Create("GameControl")->AddComponent<BattleControl>();
         Step();  // the director's first frame: it registers
@@ -222,6 +235,138 @@ TEST_F(DirectorTest, NothingIsDrivenOutsidePlaying) {
     Model().gameState = GAME_STATE::PLAYING;
     Step(31);
     EXPECT_EQ(stage->spawns.size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------
+// The first battle, before the common guide is done
+
+class GuideTest : public DirectorTest {
+protected:
+    void PrepareRecord(PlayerModel& record) override { record.isCommonGuide = false; }
+};
+
+TEST_F(GuideTest, TheFirstBattleIsHandedToTheGuideOnceAndNeverWonByClearing) {
+    StartStage(101);
+    EXPECT_TRUE(guideSteps.empty());
+    Step();
+    EXPECT_EQ(guideSteps, (std::vector<int>{1}));
+    EXPECT_EQ(BallMgr::instance->guideSteps, 1);
+    EXPECT_EQ(stage->BallQuantity(), 3);
+    EXPECT_TRUE(Model().GetPlayerModel()->First_enterGuide);
+    Model().killBalls = 3;
+    Step(120);
+    EXPECT_EQ(guideSteps, (std::vector<int>{1})) << "handed over once";
+    EXPECT_TRUE(stage->spawns.empty()) << "the guide spawns its own balls";
+    EXPECT_EQ(Model().gameState, GAME_STATE::PLAYING) << "the guide's last step wins, not the count";
+    EventMgr::DispachEvent(EventName::WIN);
+    EXPECT_EQ(Model().gameState, GAME_STATE::HOME);
+}
+
+// Mended: a lost first battle played again is handed to the guide again.
+TEST_F(GuideTest, ALostFirstBattlePlayedAgainStartsTheGuideOver) {
+    StartStage(101);
+    Step(10);
+    BallMgr::instance->guideSteps = 3;  // the guide got to its third step
+    EventMgr::DispachEvent(EventName::LOSE);
+    EXPECT_EQ(Model().gameState, GAME_STATE::DEAD);
+    StartStage(101);
+    Step();
+    EXPECT_EQ(guideSteps, (std::vector<int>{1, 1}));
+    EXPECT_EQ(stage->BallQuantity(), 3);
+}
+
+TEST_F(DirectorTest, OnceTheGuideIsDoneItsStepsAreLeftAlone) {
+    BallMgr::instance->guideSteps = 5;
+    StartStage(101);
+    EXPECT_EQ(BallMgr::instance->guideSteps, 5);
+    Step(5);
+    EXPECT_TRUE(guideSteps.empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// The login step at the director's first frame
+
+std::string Today(int daysBack = 0) {
+    std::time_t t = std::time(nullptr) - std::time_t(daysBack) * 86400;
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
+    return buf;
+}
+
+class NewPlayerLoginTest : public DirectorTest {
+protected:
+    void PrepareRecord(PlayerModel& record) override { record.isCommonGuide = true; }
+};
+
+TEST_F(NewPlayerLoginTest, AFirstLoginMakesTheIdAndTheFirstDay) {
+    const PlayerModel& r = *Model().GetPlayerModel();
+    ASSERT_TRUE(r.userId.has_value());
+    // The UTC time as "MM/dd/yyyy HH:mm:ss", then a number from 1 to 99999.
+    EXPECT_TRUE(std::regex_match(*r.userId, std::regex(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d[1-9]\d{0,4})")))
+        << *r.userId;
+    EXPECT_EQ(raised["save_game_id"], 1);
+    EXPECT_TRUE(r.First_loading);
+    EXPECT_EQ(r.loginDay, Today());
+    EXPECT_TRUE(r.isLoginToday);
+}
+
+class ReturningPlayerLoginTest : public DirectorTest {
+protected:
+    std::string loginDay = Today(1);
+    void PrepareRecord(PlayerModel& record) override {
+        DirectorTest::PrepareRecord(record);
+        record.loginDay = loginDay;
+        record.isLoginToday = true;
+    }
+};
+
+TEST_F(ReturningPlayerLoginTest, ALaterDayKeepsTheIdAndIsNotTheFirstDay) {
+    const PlayerModel& r = *Model().GetPlayerModel();
+    EXPECT_EQ(r.userId, "tester");
+    EXPECT_EQ(raised["save_game_id"], 0);
+    EXPECT_EQ(r.loginDay, Today(1));
+    EXPECT_FALSE(r.isLoginToday);
+}
+
+class SlashedDayLoginTest : public ReturningPlayerLoginTest {
+protected:
+    void PrepareRecord(PlayerModel& record) override {
+        std::string d = Today();
+        std::replace(d.begin(), d.end(), '-', '/');
+        loginDay = d + " 08:30:00";
+        ReturningPlayerLoginTest::PrepareRecord(record);
+    }
+};
+
+TEST_F(SlashedDayLoginTest, TheFirstDayIsReadTolerantly) { EXPECT_TRUE(Model().GetPlayerModel()->isLoginToday); }
+
+class BrokenDayLoginTest : public ReturningPlayerLoginTest {
+protected:
+    void PrepareRecord(PlayerModel& record) override {
+        loginDay = "2024-02-30";
+        ReturningPlayerLoginTest::PrepareRecord(record);
+    }
+};
+
+TEST_F(BrokenDayLoginTest, ADayThatIsNoDateIsNotToday) {
+    EXPECT_FALSE(Model().GetPlayerModel()->isLoginToday);
+    EXPECT_EQ(Model().GetPlayerModel()->loginDay, "2024-02-30") << "left as it was";
+}
+
+TEST_F(DirectorTest, TheRenderHooksGuideResetPutsThePlayerBeforeTheGuide) {
+    auto* light = engine::GameObject::Create("Directional Light");
+    light->AddComponent<RenderControl>();
+    PlayerModel& r = *Model().GetPlayerModel();
+    r.addCarCount = 4;
+    r.level = 7;
+    r.carLevelCount = List<int>{1, 2};
+    EXPECT_TRUE(light->SendMessage("ReseGudie"));
+    EXPECT_FALSE(r.isCommonGuide);
+    EXPECT_EQ(r.addCarCount, 0);
+    EXPECT_EQ(r.level, 1);
+    EXPECT_TRUE(r.carLevelCount.empty());
 }
 
 }  // namespace
