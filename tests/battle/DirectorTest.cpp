@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <ctime>
 #include <map>
 #include <regex>
@@ -12,6 +13,8 @@
 #include "framework/core/EventMgr.h"
 #include "framework/core/EventName.h"
 #include "framework/core/GameControl.h"
+#include "framework/core/GlobalConfig.h"
+#include "framework/core/SaveGame.h"
 #include "StageFixture.h"
 
 using namespace vt_test;
@@ -117,6 +120,34 @@ TEST_F(DirectorTest, TwoStageStartsInOneFrameLeaveTheStateOfOne) {
     Step(100);
     ASSERT_EQ(stage->spawns.size(), 1u) << "one first wave, spawned once";
     EXPECT_EQ(stage->spawns[0].frame, startFrame + 31);
+}
+
+TEST_F(DirectorTest, TwoStageStartsInOneFrameLeaveOneSavePending) {
+    const std::string data = (std::filesystem::path(::testing::TempDir()) / "vt-director-save").string();
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    GlobalConfig::FilePath = data;
+    auto savedNet = SaveGame::netTime;
+    int asks = 0;
+    SaveGame::netTime = [&asks] {
+        ++asks;
+        return std::string();
+    };
+    SaveGame::SetPlayerModel(Model().playerModel);
+    SaveGame* save = director->gameObject()->AddComponent<SaveGame>();
+    Step();  // the save listens from its first frame
+
+    StartStage(101);
+    EventMgr::DispachEvent(EventName::START_CHAPTER);
+    EXPECT_TRUE(save->saving());
+    Step(61);
+    SaveGame::WaitForSaves();
+    EXPECT_EQ(asks, 1) << "one save for both requests";
+    EXPECT_FALSE(save->saving());
+    EXPECT_TRUE(std::filesystem::exists(data + "/player"));
+
+    SaveGame::netTime = savedNet;
+    GlobalConfig::FilePath.clear();
 }
 
 TEST_F(DirectorTest, NormalStageIsWonOnceWhenTheDeathsReachTheStagesCount) {
