@@ -15,6 +15,7 @@
 #include "framework/core/FileMgr.h"
 #include "framework/core/GlobalConfig.h"
 #include "framework/core/SerializeMgr.h"
+#include "StageFixture.h"
 #include "support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -70,8 +71,7 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         BattleModel::ResetForTests();
-        assets = (fs::path(::testing::TempDir()) / "vt-battle-model-assets").string();
-        fs::remove_all(assets);
+        assets = vt_test::CaseDir("assets");
         fs::create_directories(assets + "/Resources/config");
     }
     void TearDown() override {
@@ -243,9 +243,7 @@ protected:
     std::string data;
     void SetUp() override {
         BattleModelTest::SetUp();
-        data = (fs::path(::testing::TempDir()) / "vt-battle-model-data").string();
-        fs::remove_all(data);
-        fs::create_directories(data);
+        data = vt_test::CaseDir("data");
         GlobalConfig::FilePath = data;
         engine::Application::set_persistentDataPath(data);
     }

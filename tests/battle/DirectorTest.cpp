@@ -123,9 +123,7 @@ TEST_F(DirectorTest, TwoStageStartsInOneFrameLeaveTheStateOfOne) {
 }
 
 TEST_F(DirectorTest, TwoStageStartsInOneFrameLeaveOneSavePending) {
-    const std::string data = (std::filesystem::path(::testing::TempDir()) / "vt-director-save").string();
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
+    const std::string data = CaseDir("save");
     GlobalConfig::FilePath = data;
     auto savedNet = SaveGame::netTime;
     int asks = 0;

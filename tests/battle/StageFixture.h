@@ -1,6 +1,9 @@
 #pragma once
 // Stage tables written in the tests, and a stage manager whose balls and boss are recorded
 // instead of spawned, so the wave timeline can be watched frame by frame.
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -109,6 +112,19 @@ protected:
         driver->running = true;
     }
 };
+
+// A fresh folder of this test case's own: cases run side by side in separate processes.
+inline std::string CaseDir(const std::string& what) {
+    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    std::filesystem::path p = std::filesystem::path(::testing::TempDir()) /
+                              ("vt-" + what + "-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+    return p.string();
+}
 
 // The frame on which a wave started on `startFrame` sees its successor's delay reached:
 // the wave clock restarts at 0 and adds the (single-precision) frame time every frame after.
