@@ -10,6 +10,9 @@
 #include "battle/flow/BattleControl.h"
 #include "battle/flow/RenderControl.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Resources.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/EventName.h"
 #include "framework/core/GameControl.h"
@@ -90,6 +93,36 @@ TEST_F(DirectorTest, BossTemplateIsWarmedUpFarAwayAndDroppedASecondLater) {
     EXPECT_NE(engine::GameObject::Find("HelmetBoss(Clone)"), nullptr);
     Step(3);
     EXPECT_EQ(engine::GameObject::Find("HelmetBoss(Clone)"), nullptr);
+}
+
+TEST_F(DirectorTest, TheBossAndVictoryTemplatesLoadWithTheirLooks) {
+    engine::Resources::ClearCache();
+    LogCapture log;
+    auto* bossTemplate = engine::Resources::Load<engine::GameObject>("Boss/HelmetBoss");
+    auto* victory = engine::Resources::Load<engine::GameObject>("Effect/prefab/a_shengli");
+    ASSERT_NE(bossTemplate, nullptr);
+    ASSERT_NE(victory, nullptr);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    EXPECT_EQ(bossTemplate->tag(), "boss");
+    ASSERT_NE(bossTemplate->transform()->Find("boss"), nullptr);
+    engine::Transform* stars = bossTemplate->transform()->Find("StunnedCirclingStars");
+    ASSERT_NE(stars, nullptr);
+    EXPECT_FALSE(stars->gameObject()->activeSelf());
+    EXPECT_GE(bossTemplate->GetComponentsInChildren<engine::MeshRenderer>(true).size(), 8u);
+    auto* ps = victory->GetComponent<engine::ParticleSystem>();
+    ASSERT_NE(ps, nullptr);
+    EXPECT_FALSE(ps->main.loop);
+    EXPECT_EQ(ps->emission.burstCount(), 2);
+}
+
+TEST_F(DirectorTest, AWinShowsTheVictoryEffectUnderTheDirectorForAWhile) {
+    StartStage(101);
+    EventMgr::DispachEvent(EventName::WIN);
+    engine::Transform* effect = director->transform()->Find("a_shengli(Clone)");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NE(effect->gameObject()->GetComponent<engine::ParticleSystem>(), nullptr);
+    Step(181);
+    EXPECT_EQ(director->transform()->Find("a_shengli(Clone)"), nullptr);
 }
 
 TEST_F(DirectorTest, StageStartClearsTheCountersAndPlays) {
