@@ -1,5 +1,6 @@
 #pragma once
-// Stand-in for the buffs until they land: no buff is held, removing does nothing yet.
+// The tank's buffs. Waits for the buffs' issue: no buff is held and removing does nothing
+// until then.
 #include <string_view>
 
 class BuffMgr {

@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in for the bullet manager until it lands: clearing does nothing yet.
+// The bullet manager. Waits for the bullets' issue: removing and clearing do nothing yet.
 namespace engine {
 class GameObject;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in for the sound manager until it lands: the calls the battle makes, doing nothing yet.
+// Stand-in for the sound manager until it lands: one-shots and the music do nothing yet.
 #include <string>
 
 class AudioMgr {

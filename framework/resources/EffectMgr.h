@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in for the effects manager until it lands: the calls the battle makes, doing nothing yet.
+// Stand-in for the effects manager until it lands: the calls the balls make, doing nothing yet.
 #include <string>
 
 #include "engine/core/GameObject.h"
