@@ -124,4 +124,39 @@ TEST_F(StageIntegrationTest, StageOneOneSpawnsItsWavesOnTime) {
     for (auto& [type, text] : log.lines) EXPECT_NE(type, engine::LogType::Error) << text;
 }
 
+// Every ball of the stage destroyed as it comes: each wave starts on the frame after the
+// field empties, and the last death wins the stage once.
+TEST_F(StageIntegrationTest, ClearingEveryBallWinsStageOneOneOnce) {
+    ASSERT_TRUE(engine::LoadScene("Scenes/Start.scene"));
+    for (int i = 0; i < 120 && !GameControl::IsDirectorReady(); ++i) Step();
+    ASSERT_TRUE(GameControl::IsDirectorReady());
+    int saves = 0;
+    EventMgr::AddEventListener(EventName::SAVE_GAME, &saves, [&saves](const EventArg&) { ++saves; });
+
+    EnterStage(0, 1, 1);
+    BattleModel* model = BattleModel::Instance();
+    StageMgr* stage = StageMgr::Instance();
+    BallMgr* balls = BallMgr::instance.get();
+    const int quantity = stage->BallQuantity();
+    ASSERT_GT(quantity, 0);
+    int frames = 0;
+    while (model->gameState == GAME_STATE::PLAYING && frames < 60 * 20) {
+        Step();
+        ++frames;
+        // Hits that leave a ball at 0 hit points, as bullets would.
+        std::vector<engine::Ref<BaseBall>> live = balls->balls;
+        for (auto& b : live)
+            if (BaseBall* ball = b.get()) ball->OnDamage(ball->maxBlood, engine::Vector3(0.0f));
+    }
+    ASSERT_EQ(model->gameState, GAME_STATE::HOME) << "won after " << frames << " frames";
+    EXPECT_EQ(model->killBalls, quantity);
+    // Two waves of two balls, each ball 0.5 s after the one before, each wave on the frame
+    // after the field emptied: well before the second wave's 12 s delay.
+    EXPECT_LT(frames, 60 * 3);
+    const int savesAtWin = saves;
+    Step(60);
+    EXPECT_EQ(saves, savesAtWin) << "won once";
+    EXPECT_EQ(model->gameState, GAME_STATE::HOME);
+}
+
 }  // namespace
