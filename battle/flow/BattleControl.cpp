@@ -21,7 +21,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Resources.h"
 #include "framework/core/ConfigMgr.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/EventName.h"
@@ -33,6 +32,7 @@
 #include "framework/host/AppMgr.h"
 #include "framework/resources/AudioMgr.h"
 #include "framework/resources/EffectMgr.h"
+#include "framework/resources/ResourceMgr.h"
 #include "framework/ui/UIMgr.h"
 #include "framework/ui/UIModuleMgr.h"
 #include "screens/hud/BattlePanel.h"
@@ -82,7 +82,7 @@ void BattleControl::Start() {
     Separations.clear();
 
     // Copy the boss once so its first real appearance does not stall the frame.
-    bossTemplate = engine::Resources::Load<engine::GameObject>("Boss/HelmetBoss");
+    bossTemplate = ResourceMgr::Load<engine::GameObject>("Boss/HelmetBoss");
     if (bossTemplate) {
         engine::GameObject* copy = engine::Instantiate(bossTemplate);
         if (auto* bossComponent = copy->GetComponent<BaseBoss>()) bossComponent->set_enabled(false);
@@ -150,12 +150,13 @@ void BattleControl::Win() {
     BattleModel* model = BattleModel::Instance();
     if (model->gameState != GAME_STATE::PLAYING) return;
     if (BasePlayer* tank = PlayerMgr::Player()) tank->OnWin();
-    if (!model->GetBossConfig()) AudioMgr::Instance()->StopMusic();
-    if (auto* victory = engine::Resources::Load<engine::GameObject>("Effect/prefab/a_shengli")) {
+    AudioMgr* audio = AudioMgr::Instance();
+    if (!model->GetBossConfig() && audio) audio->StopMusic();
+    if (auto* victory = ResourceMgr::Load<engine::GameObject>("Effect/prefab/a_shengli")) {
         // One copy per win; it goes once it has played, so wins do not pile copies up.
         engine::Destroy(engine::Instantiate(victory, transform()), kVictoryEffectSeconds);
     }
-    AudioMgr::Instance()->PlayOneShot("winAudio");
+    if (audio) audio->PlayOneShot("winAudio");
     BuffMgr::RemoveAllBuff(false);
 
     StageMgr* stage = StageMgr::Instance();
@@ -183,12 +184,13 @@ void BattleControl::OnLose(const EventArg&) { Lose(); }
 void BattleControl::Lose() {
     BattleModel* model = BattleModel::Instance();
     if (model->gameState != GAME_STATE::PLAYING) return;
-    AudioMgr::Instance()->StopMusic();
+    AudioMgr* audio = AudioMgr::Instance();
+    if (audio) audio->StopMusic();
     AppMgr::GetInstance()->Vibrate(200);
     model->gameState = GAME_STATE::DEAD;
     EventMgr::DispachEvent(EventName::PLAYER_DEAD);
     if (BasePlayer* tank = PlayerMgr::Player()) tank->OnDie();
-    AudioMgr::Instance()->PlayOneShot("loseAudio");
+    if (audio) audio->PlayOneShot("loseAudio");
     BuffMgr::RemoveAllBuff(true);
     if (SettlementModule* settlement = Settlement()) settlement->SetIsWin(false);
     UIMgr::Instance()->OpenPanel<SettlementPanel>(true);
@@ -253,7 +255,8 @@ void BattleControl::BallHitWall(const EventArg& arg) { HitEffect(arg, engine::Ve
 void BattleControl::HitEffect(const EventArg& arg, const engine::Vector3& euler) {
     engine::GameObject* hit = arg.AsGameObject();
     if (!hit) return;
-    engine::GameObject* effect = EffectMgr::Instance()->CreateEffect("eff_hitGround", 2.0f, nullptr);
+    EffectMgr* effects = EffectMgr::Instance();
+    engine::GameObject* effect = effects ? effects->CreateEffect("eff_hitGround", 2.0f, nullptr) : nullptr;
     if (!effect) return;
     effect->transform()->SetParent(transform(), false);
     effect->transform()->set_localEulerAngles(euler);

@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "framework/resources/ResourceMgr.h"
 #include "framework/ui/UIModuleMgr.h"
 #include "screens/stagemap/StageNodeModule.h"
 
@@ -48,8 +49,8 @@ StageMgr::StageMgr(const StageMgr& o)
 
 void StageMgr::Awake() {
     g_instance = this;
-    auto* normal = engine::Resources::Load<engine::TextAsset>("Util/NormalStage");
-    auto* hard = engine::Resources::Load<engine::TextAsset>("Util/HardStage");
+    auto* normal = ResourceMgr::Load<engine::TextAsset>("Util/NormalStage");
+    auto* hard = ResourceMgr::Load<engine::TextAsset>("Util/HardStage");
     if (!normal) engine::Debug::LogError("stage table Util/NormalStage is missing");
     if (!hard) engine::Debug::LogError("stage table Util/HardStage is missing");
     LoadTables(normal ? std::string_view(normal->text) : std::string_view(),
