@@ -18,6 +18,7 @@
 #include "framework/core/GameControl.h"
 #include "framework/core/GlobalConfig.h"
 #include "framework/core/SaveGame.h"
+#include "framework/resources/EffectMgr.h"
 #include "StageFixture.h"
 
 using namespace vt_test;
@@ -123,6 +124,26 @@ TEST_F(DirectorTest, AWinShowsTheVictoryEffectUnderTheDirectorForAWhile) {
     EXPECT_NE(effect->gameObject()->GetComponent<engine::ParticleSystem>(), nullptr);
     Step(181);
     EXPECT_EQ(director->transform()->Find("a_shengli(Clone)"), nullptr);
+}
+
+TEST_F(DirectorTest, LandingsAndWallHitsShowTheGroundEffectAtTheBallUnderTheDirector) {
+    engine::GameObject::Create("GameMain");
+    engine::GameObject::Create("EffectMgr")->AddComponent<EffectMgr>();
+    auto* ball = engine::GameObject::Create("ball");
+    ball->transform()->set_position({2.0f, 0.5f, 0.0f});
+    EventMgr::DispachEvent(EventName::BALL_HIT_GROUND, ball);
+    engine::Transform* effect = director->transform()->Find("eff_hitGround(Clone)");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NEAR(glm::length(effect->position() - engine::Vector3(2.0f, 0.5f, 0.0f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(effect->localEulerAngles().z, 0.0f, 1e-3f);
+    Step(121);
+    EXPECT_EQ(director->transform()->Find("eff_hitGround(Clone)"), nullptr) << "back in the pool after 2 s";
+
+    EventMgr::DispachEvent(EventName::BALL_HIT_WALL, ball);
+    effect = director->transform()->Find("eff_hitGround(Clone)");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NEAR(std::fabs(engine::Mathf::DeltaAngle(effect->localEulerAngles().z, -90.0f)), 0.0f, 1e-3f);
+    EventMgr::DispachEvent(EventName::BALL_HIT_GROUND, EventArg());  // no object: nothing
 }
 
 TEST_F(DirectorTest, StageStartClearsTheCountersAndPlays) {
