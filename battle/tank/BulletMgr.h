@@ -1,5 +1,5 @@
 #pragma once
-// The bullet manager. Waits for the bullets' issue: removing a bullet does nothing yet.
+// The bullet manager. Waits for the bullets' issue: removing and clearing do nothing yet.
 namespace engine {
 class GameObject;
 }
@@ -7,4 +7,5 @@ class GameObject;
 class BulletMgr {
 public:
     static void RemoveBullet(engine::GameObject* /*bullet*/) {}
+    static void ClearBullet() {}
 };

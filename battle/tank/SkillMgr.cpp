@@ -1,0 +1,21 @@
+#include "battle/tank/SkillMgr.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+VT_REGISTER_COMPONENT(SkillMgr)
+
+namespace {
+engine::Ref<SkillMgr> g_instance;
+}
+
+SkillMgr* SkillMgr::Instance() { return g_instance.get(); }
+
+void SkillMgr::Awake() { g_instance = this; }
+
+void SkillMgr::OnDestroy() {
+    if (g_instance.get() == this) g_instance.reset();
+}
+
+void SkillMgr::OnInit() {}
+void SkillMgr::ClearSkill() {}
+void SkillMgr::OnClearEnergy() {}
