@@ -5,6 +5,7 @@
 #include "battle/balls/BallMgr.h"
 #include "battle/balls/BaseBall.h"
 #include "battle/flow/BattleModel.h"
+#include "bench/BenchSupport.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -15,17 +16,10 @@ using namespace engine;
 namespace {
 
 void Boot() {
-    static bool booted = [] {
-        AppOptions o;
-        o.headless = true;
-        o.dataDir = "/tmp/vt-bench";
-        o.hasSeed = true;
-        o.seed = 7;
-        App::Boot(o);
-        return true;
-    }();
-    (void)booted;
-    App::ResetWorld();
+    AppOptions o = vt_bench::HeadlessOptions();
+    o.hasSeed = true;
+    o.seed = 7;
+    vt_bench::BootFresh(o);
     EventMgr::ResetForTests();
     BallMgr::pool.clear();
     BallBuffMgr::iceDebuffDic.clear();
@@ -51,8 +45,7 @@ void BM_LiveBalls(benchmark::State& state) {
     App::StepFrames(120, 1.0 / 60.0);
     for (auto _ : state) App::Step(1.0 / 60.0);
     state.counters["balls"] = double(mgr->balls.size());
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] = vt_bench::NsPerFrame(double(state.iterations()));
     App::ResetWorld();
 }
 BENCHMARK(BM_LiveBalls)->Arg(100);

@@ -1,6 +1,7 @@
 // Frame-loop overhead: idle components and running routines.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
 #include "engine/core/App.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -20,39 +21,25 @@ public:
     }
 };
 
-void Boot() {
-    static bool booted = [] {
-        AppOptions o;
-        o.headless = true;
-        o.dataDir = "/tmp/vt-bench";
-        App::Boot(o);
-        return true;
-    }();
-    (void)booted;
-    App::ResetWorld();
-}
-
 void BM_IdleComponents(benchmark::State& state) {
-    Boot();
+    vt_bench::BootFresh();
     for (int i = 0; i < state.range(0); ++i) GameObject::Create("idle")->AddComponent<Idle>();
     App::Step(1.0 / 60.0);
     for (auto _ : state) App::Step(1.0 / 60.0);
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] = vt_bench::NsPerFrame(double(state.iterations()));
     App::ResetWorld();
 }
 BENCHMARK(BM_IdleComponents)->Arg(1000);
 
 void BM_RunningRoutines(benchmark::State& state) {
-    Boot();
+    vt_bench::BootFresh();
     for (int i = 0; i < state.range(0); ++i) {
         auto* c = GameObject::Create("r")->AddComponent<Idle>();
         c->StartCoroutine(c->Loop());
     }
     App::Step(1.0 / 60.0);
     for (auto _ : state) App::Step(1.0 / 60.0);
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] = vt_bench::NsPerFrame(double(state.iterations()));
     App::ResetWorld();
 }
 BENCHMARK(BM_RunningRoutines)->Arg(1000);

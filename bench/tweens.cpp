@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
@@ -47,18 +48,6 @@ namespace {
 
 constexpr double kDt = 1.0 / 60.0;
 
-void Boot() {
-    static bool booted = [] {
-        AppOptions o;
-        o.headless = true;
-        o.dataDir = "/tmp/vt-bench";
-        App::Boot(o);
-        return true;
-    }();
-    (void)booted;
-    App::ResetWorld();
-}
-
 // Steps the frames of the benchmark loop and reports time and allocations per frame.
 void Run(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) App::Step(kDt);  // past every start
@@ -69,8 +58,7 @@ void Run(benchmark::State& state) {
         ++frames;
     }
     uint64_t allocations = g_allocations.load() - before;
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] = vt_bench::NsPerFrame(double(frames));
     state.counters["allocs_per_frame"] = double(allocations) / double(frames ? frames : 1);
     state.counters["tweens"] = double(Tweens::ActiveCount());
     if (allocations != 0) state.SkipWithError("frames allocated on the heap while running");
@@ -78,7 +66,7 @@ void Run(benchmark::State& state) {
 
 // 10,000 tweens: four kinds on each of 2,500 transforms, endless, of different lengths.
 void BM_Tweens(benchmark::State& state) {
-    Boot();
+    vt_bench::BootFresh();
     int n = int(state.range(0));
     Tweens::Reserve(n);
     for (int i = 0; i < n / 4; ++i) {
@@ -98,7 +86,7 @@ BENCHMARK(BM_Tweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // 1,000 sequences of three tweens, an interval and a callback, looping endlessly.
 void BM_Sequences(benchmark::State& state) {
-    Boot();
+    vt_bench::BootFresh();
     int n = int(state.range(0));
     static int calls = 0;
     Tweens::Reserve(n * 4);

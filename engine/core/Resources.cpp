@@ -394,12 +394,7 @@ std::unordered_map<std::type_index, LoaderEntry>& Loaders() {
                 std::string text;
                 if (!Resources::ReadFile(full, text)) return nullptr;
                 json j;
-                try {
-                    j = json::parse(text);
-                } catch (const std::exception& e) {
-                    Debug::LogError(full + ": bad template: " + e.what());
-                    return nullptr;
-                }
+                if (!Resources::ParseJson(text, full, "template", j)) return nullptr;
                 GameObject* root = BuildFromJson(j, true, full);
                 if (!root) return nullptr;
                 return std::shared_ptr<void>(root, [](void* p) { delete static_cast<GameObject*>(p); });
@@ -418,6 +413,16 @@ bool Resources::ReadFile(const std::string& path, std::string& out) {
     out = ss.str();
     ++g_diskLoads;
     return true;
+}
+
+bool Resources::ParseJson(const std::string& text, const std::string& file, const char* what, json& out) {
+    try {
+        out = json::parse(text);
+        return true;
+    } catch (const std::exception& e) {
+        Debug::LogError(file + ": bad " + what + ": " + e.what());
+        return false;
+    }
 }
 
 void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
@@ -496,12 +501,7 @@ bool LoadScene(const std::string& scenePath) {
         return false;
     }
     json j;
-    try {
-        j = json::parse(text);
-    } catch (const std::exception& e) {
-        Debug::LogError(full + ": bad scene: " + e.what());
-        return false;
-    }
+    if (!Resources::ParseJson(text, full, "scene", j)) return false;
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
         Debug::LogError(full + ": bad scene: no \"objects\" list");
         return false;

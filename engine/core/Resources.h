@@ -10,6 +10,8 @@
 #include <typeindex>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace engine {
 
 class GameObject;
@@ -52,6 +54,8 @@ public:
     static int loadsFromDisk();
 
     static bool ReadFile(const std::string& path, std::string& out);
+    // Parses the text of `file`; on bad JSON logs "<file>: bad <what>: <reason>" and returns false.
+    static bool ParseJson(const std::string& text, const std::string& file, const char* what, nlohmann::json& out);
 };
 
 // Loads a scene file (a JSON list of root objects) into the world: all objects are

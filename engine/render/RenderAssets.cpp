@@ -60,17 +60,13 @@ json ReadSidecar(const std::string& pngPath) {
         Debug::LogError(side + ": cannot read");
         return json();
     }
-    try {
-        json j = json::parse(text);
-        if (!j.is_object()) {
-            Debug::LogError(side + ": bad sprite settings: not an object");
-            return json();
-        }
-        return j;
-    } catch (const std::exception& e) {
-        Debug::LogError(side + ": bad sprite settings: " + e.what());
+    json j;
+    if (!Resources::ParseJson(text, side, "sprite settings", j)) return json();
+    if (!j.is_object()) {
+        Debug::LogError(side + ": bad sprite settings: not an object");
         return json();
     }
+    return j;
 }
 
 void ApplyTextureSettings(const json& j, Texture2D& t) {
@@ -134,12 +130,7 @@ std::shared_ptr<void> LoadMaterial(const std::string& full, const std::string& r
     std::string text;
     if (!Resources::ReadFile(full, text)) return nullptr;
     json j;
-    try {
-        j = json::parse(text);
-    } catch (const std::exception& e) {
-        Debug::LogError(full + ": bad material: " + e.what());
-        return nullptr;
-    }
+    if (!Resources::ParseJson(text, full, "material", j)) return nullptr;
     if (!j.is_object()) {
         Debug::LogError(full + ": bad material: not an object");
         return nullptr;

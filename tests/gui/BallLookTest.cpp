@@ -1,11 +1,6 @@
 // A normal ball as the battle camera sees it, in the real window: a lit sphere in its band's
 // colour with its number legible in the middle.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 #include "battle/balls/BallBuffMgr.h"
 #include "battle/balls/BallMgr.h"
@@ -15,74 +10,34 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
-#include "engine/platform/SdlWindow.h"
-#include "engine/render/ImageIO.h"
 #include "engine/ui/Canvas.h"
 #include "framework/core/EventMgr.h"
+#include "gui/GuiFixture.h"
 
-namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
 
-constexpr int W = 540, H = 960;
+using namespace guitest;
 
-struct Rgb {
-    int r, g, b;
-};
-
-class BallLook : public ::testing::Test {
+class BallLook : public GuiFixture {
 protected:
     void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GUI tests need a display: run them under xvfb-run";
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        dir = fs::temp_directory_path() / ("vt_ball_look_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        AppOptions o;
-        o.headless = false;
-        o.width = W;
-        o.height = H;
-        o.dataDir = (dir / "data").string();
-        o.hasSeed = true;
-        o.seed = 5;
-        App::Boot(o);
+        ASSERT_NO_FATAL_FAILURE(BeginWindowTest("vt_ball_look_"));
+        options.hasSeed = true;
+        options.seed = 5;
+        App::Boot(options);
         App::ResetWorld();
         EventMgr::ResetForTests();
         BallMgr::pool.clear();
-        std::string err;
-        ASSERT_TRUE(window.Init(o, err)) << err;
+        OpenWindow();
     }
     void TearDown() override {
         App::ResetWorld();
-        window.Shutdown();
+        CloseWindow();
         BallMgr::pool.clear();
         EventMgr::ResetForTests();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
-    Bitmap Frame() {
-        App::Step(1.0 / 60.0);
-        window.Present();
-        std::string file = (dir / "shot.png").string();
-        EXPECT_TRUE(window.Screenshot(file));
-        if (const char* keep = std::getenv("VT_GUI_KEEP")) {
-            std::error_code ec;
-            fs::copy_file(file, fs::path(keep) / "BallLook.png", fs::copy_options::overwrite_existing, ec);
-        }
-        Bitmap img;
-        std::string err;
-        EXPECT_TRUE(LoadPngFile(file, img, err)) << err;
-        return img;
-    }
-    static Rgb At(const Bitmap& img, int x, int y) {  // y from the bottom, as screen points
-        x = std::clamp(x, 0, img.width - 1);
-        y = std::clamp(y, 0, img.height - 1);
-        const uint8_t* p = &img.pixels[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
-
-    SdlWindow window;
-    fs::path dir;
 };
 
 TEST_F(BallLook, LitSphereInItsColourWithALegibleNumber) {

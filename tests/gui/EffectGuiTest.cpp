@@ -1,67 +1,36 @@
 // A ball's explosion drawn in the real window: its coloured particles are on screen around
 // the point where the ball died, and gone once it is back in the pool.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 
 #include "engine/core/App.h"
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
-#include "engine/platform/SdlWindow.h"
-#include "engine/render/ImageIO.h"
 #include "engine/render/ParticleSystem.h"
 #include "framework/resources/EffectMgr.h"
+#include "gui/GuiFixture.h"
 
-namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
 
-constexpr int W = 540, H = 960;
+using namespace guitest;
 
-class EffectGui : public ::testing::Test {
+class EffectGui : public GuiFixture {
 protected:
     void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GUI tests need a display: run them under xvfb-run";
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        dir = fs::temp_directory_path() / ("vt_fxgui_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        AppOptions o;
-        o.headless = false;
-        o.width = W;
-        o.height = H;
-        o.dataDir = (dir / "data").string();
-        App::Boot(o);
-        std::string err;
-        ASSERT_TRUE(window.Init(o, err)) << err;
+        ASSERT_NO_FATAL_FAILURE(BeginWindowTest("vt_fxgui_"));
+        App::Boot(options);
+        ASSERT_NO_FATAL_FAILURE(OpenWindow());
         EffectMgr::pool.Clear();
     }
     void TearDown() override {
         EffectMgr::pool.Clear();
         App::ResetWorld();
-        window.Shutdown();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    Bitmap Frame() {
-        App::Step(1.0 / 60.0);
-        window.Present();
-        std::string file = (dir / "shot.png").string();
-        EXPECT_TRUE(window.Screenshot(file));
-        if (const char* keep = std::getenv("VT_GUI_KEEP")) {
-            std::error_code ec;
-            fs::copy_file(file, fs::path(keep) / ("EffectGui_" + std::to_string(++frames) + ".png"),
-                          fs::copy_options::overwrite_existing, ec);
-        }
-        Bitmap img;
-        std::string err;
-        EXPECT_TRUE(LoadPngFile(file, img, err)) << err;
-        return img;
+        CloseWindow();
     }
     // Lit pixels in a square around the screen centre, and their summed colour.
     struct Lit {
@@ -79,10 +48,6 @@ protected:
             }
         return l;
     }
-
-    SdlWindow window;
-    fs::path dir;
-    int frames = 0;
 };
 
 TEST_F(EffectGui, ExplosionParticlesShowInTheirColour) {

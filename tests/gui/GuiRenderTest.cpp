@@ -36,44 +36,31 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "gui/GuiFixture.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
 
-constexpr int W = 540, H = 960;
+using namespace guitest;
 
-struct Rgb {
-    int r, g, b;
-};
-
-class GuiRender : public ::testing::Test {
+class GuiRender : public GuiFixture {
 protected:
     void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GUI tests need a display: run them under xvfb-run";
-        setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound card on the test machine
-        dir = fs::temp_directory_path() / ("vt_gui_" + std::to_string(::getpid()));
+        ASSERT_NO_FATAL_FAILURE(BeginWindowTest("vt_gui_"));
         fs::create_directories(dir / "assets" / "Resources" / "Shaders" / "Test");
         Application::set_assetsPath((dir / "assets").string());
-        AppOptions o;
-        o.headless = false;
-        o.width = W;
-        o.height = H;
-        o.dataDir = (dir / "data").string();
-        App::Boot(o);
-        std::string err;
-        ASSERT_TRUE(window.Init(o, err)) << err;
+        App::Boot(options);
+        ASSERT_NO_FATAL_FAILURE(OpenWindow());
         ASSERT_EQ(Screen::width(), W);
         ASSERT_EQ(Screen::height(), H);
     }
     void TearDown() override {
         RenderSystem::SetCanvasProvider(nullptr);
         App::ResetWorld();
-        window.Shutdown();
+        CloseWindow();
         Resources::ClearCache();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     Camera* MakeCamera() {
@@ -94,40 +81,12 @@ protected:
         r->set_sharedMaterial(m);
         return r;
     }
-    // One frame through the world and the window, then its screenshot read back.
-    Bitmap Frame() {
-        App::Step(1.0 / 60.0);
-        window.Present();
-        std::string file = (dir / "shot.png").string();
-        EXPECT_TRUE(window.Screenshot(file));
-        // VT_GUI_KEEP=<folder> keeps the pictures for a look when a check fails.
-        if (const char* keep = std::getenv("VT_GUI_KEEP")) {
-            std::error_code ec;
-            fs::copy_file(file, fs::path(keep) / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                                  "_" + std::to_string(++frames) + ".png"),
-                          fs::copy_options::overwrite_existing, ec);
-        }
-        Bitmap img;
-        std::string err;
-        EXPECT_TRUE(LoadPngFile(file, img, err)) << err;
-        return img;
-    }
-    static Rgb At(const Bitmap& img, int x, int y) {  // y from the bottom, as screen points
-        x = std::clamp(x, 0, img.width - 1);
-        y = std::clamp(y, 0, img.height - 1);
-        const uint8_t* p = &img.pixels[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
     static int Count(const Bitmap& img, int x0, int y0, int x1, int y1, bool (*pred)(Rgb)) {
         int n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) n += pred(At(img, x, y)) ? 1 : 0;
         return n;
     }
-
-    SdlWindow window;
-    fs::path dir;
-    int frames = 0;
 };
 
 // A canvas quad in screen pixels.

@@ -1,9 +1,7 @@
 // The screens in the real window: the loading panel as the start scene shows it, and the
 // grey look of a control that cannot be used.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -11,75 +9,41 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
-#include "engine/platform/SdlWindow.h"
-#include "engine/render/ImageIO.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/NetTime.h"
 #include "framework/ui/GrayEffect.h"
+#include "gui/GuiFixture.h"
 
-namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
 
-constexpr int W = 540, H = 960;
+using namespace guitest;
 
-struct Rgb {
-    int r, g, b;
-};
-
-class UIScreens : public ::testing::Test {
+class UIScreens : public GuiFixture {
 protected:
     void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GUI tests need a display: run them under xvfb-run";
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        dir = fs::temp_directory_path() / ("vt_gui_screens_" + std::to_string(::getpid()));
-        fs::create_directories(dir / "data");
-        AppOptions o;
-        o.headless = false;
-        o.width = W;
-        o.height = H;
-        o.dataDir = (dir / "data").string();
-        App::Boot(o);
+        ASSERT_NO_FATAL_FAILURE(BeginWindowTest("vt_gui_screens_"));
+        std::filesystem::create_directories(dir / "data");
+        App::Boot(options);
         App::ResetWorld();
         EventMgr::ResetForTests();
         NetTime::SetSettings({"https://127.0.0.1:1/", ""});  // no network request
-        std::string err;
-        ASSERT_TRUE(window.Init(o, err)) << err;
+        OpenWindow();
     }
     void TearDown() override {
         App::ResetWorld();
         EventMgr::ResetForTests();
-        window.Shutdown();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    Bitmap Shot() {
-        window.Present();
-        std::string file = (dir / "shot.png").string();
-        EXPECT_TRUE(window.Screenshot(file));
-        Bitmap img;
-        std::string err;
-        EXPECT_TRUE(LoadPngFile(file, img, err)) << err;
-        return img;
-    }
-    // y from the bottom, as screen points.
-    static Rgb At(const Bitmap& img, int x, int y) {
-        x = std::clamp(x, 0, img.width - 1);
-        y = std::clamp(y, 0, img.height - 1);
-        const uint8_t* p = &img.pixels[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
-        return {p[0], p[1], p[2]};
+        CloseWindow();
     }
     // The screen point of a point given in the 750x1334 layout, from the screen's centre.
     static Vector2 Layout(float x, float y) {
         const float k = float(W) / 750.0f;
         return {W * 0.5f + x * k, H * 0.5f + y * k};
     }
-    fs::path dir;
-    SdlWindow window;
 };
 
 TEST_F(UIScreens, LoadingPanelShowsItsFillingBar) {
