@@ -93,6 +93,15 @@ void BulletMgr::RemoveBullet(GameObject* o) {
     Return(o);
 }
 
+bool BulletMgr::Unlist(const GameObject* o) {
+    BulletMgr* m = Instance();
+    if (!m || !o) return false;
+    auto it = std::find(m->bullets.begin(), m->bullets.end(), Ref<GameObject>(o));
+    if (it == m->bullets.end()) return false;
+    m->bullets.erase(it);
+    return true;
+}
+
 void BulletMgr::ClearBullet() {
     BulletMgr* m = Instance();
     if (!m) return;

@@ -44,6 +44,9 @@ public:
     // Takes a live bullet out of play. A bullet that is not live (already removed, or never
     // ours) is left alone, so two receivers hitting it in one step return it once.
     static void RemoveBullet(engine::GameObject* o);
+    // Takes a bullet off the live list without returning it (the older bullet view does this
+    // when a shield stops it). False when it was not live.
+    static bool Unlist(const engine::GameObject* o);
     // Removes every live bullet.
     static void ClearBullet();
 
