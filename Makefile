@@ -1,10 +1,12 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 120
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build run test test-sanitize bench clean
+.PHONY: setup configure build run test test-sanitize bench fuzz clean
 
 setup:
 	@bash scripts/setup
@@ -32,5 +34,14 @@ test-sanitize: setup
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+# The MS-NRBF reader under libFuzzer for FUZZ_SECONDS, in its own clang build folder; new
+# inputs go to $(FUZZ_BUILD)/corpus-nrbf, the committed seeds are only read.
+fuzz: setup
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_nrbf
+	@mkdir -p $(FUZZ_BUILD)/corpus-nrbf
+	./$(FUZZ_BUILD)/fuzz_nrbf -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
+	  $(FUZZ_BUILD)/corpus-nrbf fuzz/corpus/nrbf assets/Resources/config
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -1,8 +1,12 @@
 #include "battle/flow/BattleModel.h"
 
+#include "framework/core/SaveGame.h"
+
 BattleModel* BattleModel::Instance() {
     static BattleModel* m = new BattleModel();
     return m;
 }
 
-void BattleModel::InitPlayerInfo() {}
+void BattleModel::InitPlayerInfo() {
+    playerModel = SaveGame::LoadPlayerModel();
+}

@@ -1,7 +1,75 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+// Writes the player record to the file "player": on "save_game" (coalesced, 1.0 s later, on
+// the save thread), on "save_game_id" (at once, on the save thread), and synchronously on the
+// main thread when the application goes to the background or quits.
+//
+// The main thread takes a copy of the record; the save thread stamps the copy with the
+// offline time, serialises and writes it. Saves are written one after another in the order
+// they were asked for, and a save that is older than the file on disk is dropped, so a newer
+// record is never overwritten by an older one. The live record gets the stamp of a finished
+// save on the main thread.
+#include <atomic>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
 
-// Saves the player record. Not built yet: the component does nothing.
+#include "engine/core/MonoBehaviour.h"
+#include "framework/core/EventCallback.h"
+#include "framework/core/PlayerModel.h"
+
 class SaveGame : public engine::MonoBehaviour {
     VT_COMPONENT(SaveGame)
+public:
+    SaveGame();
+
+    // A coalesced save is pending.
+    bool saving() const { return saving_->load(); }
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    std::span<const engine::MethodEntry> Methods() const override;
+
+    // "save_game": nothing while a save is pending, else a save 1.0 s later.
+    void WaitSave(const EventArg& ignored = {});
+    // "save_game_id": a save at once; the pending mark is left alone.
+    void SaveID(const EventArg& ignored = {});
+    // The delayed call of WaitSave: starts the pending save.
+    void StartThread();
+
+    // The quit save: logs "退出时保存", stamps and writes on the calling (main) thread.
+    static void Quit();
+    // Stamps the live record and writes it on the calling (main) thread.
+    static void SaveNow();
+
+    // Reads "player" or makes a new record, repairs it, and makes it the record the saves
+    // write. A file that cannot be read is kept as "player.bad" before the new record is
+    // made, so the next save does not destroy it.
+    static std::shared_ptr<PlayerModel> LoadPlayerModel();
+    // The record the saves write (the one LoadPlayerModel returned, unless replaced).
+    static void SetPlayerModel(std::shared_ptr<PlayerModel> record);
+    static std::shared_ptr<PlayerModel> GetPlayerModel();
+
+    // The network time text ("" when unavailable) and the device clock used for the offline
+    // stamp; tests replace them. Read on the main thread when a save is asked for.
+    static std::function<std::string()> netTime;
+    static std::function<std::time_t()> deviceClock;
+
+    // Offline stamp: year, day of the year and minute of the day of local time, joined by
+    // "-". The network's "Date" text is used when it parses, else the device clock.
+    static std::string MakeOfflineStamp(const std::string& netDate, std::time_t deviceNow);
+    // A web "Date" header as seconds since the epoch; false when it does not parse.
+    static bool ParseHttpDate(const std::string& text, std::time_t& out);
+
+    // Blocks until every save asked for so far has been written or dropped, then hands the
+    // results to the main thread (stamps, failure lines). The quit path and tests use it.
+    static void WaitForSaves();
+
+private:
+    void Enqueue(bool clearsPending);
+    std::shared_ptr<std::atomic<bool>> saving_;
 };

@@ -1,0 +1,3 @@
+#include "battle/balls/BallLevelConfig.h"
+
+static_assert(nrbf::Record<BallLevelConfig>);

@@ -1,0 +1,3 @@
+#include "battle/flow/ChapterConfig.h"
+
+static_assert(nrbf::Record<ChapterConfig>);

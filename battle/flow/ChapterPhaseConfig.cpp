@@ -1,0 +1,3 @@
+#include "battle/flow/ChapterPhaseConfig.h"
+
+static_assert(nrbf::Record<ChapterPhaseConfig>);

@@ -1,0 +1,3 @@
+#include "battle/flow/DropConfig.h"
+
+static_assert(nrbf::Record<DropConfig>);

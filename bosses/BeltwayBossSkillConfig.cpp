@@ -1,0 +1,3 @@
+#include "bosses/BeltwayBossSkillConfig.h"
+
+static_assert(nrbf::Record<BeltwayBossSkillConfig>);

@@ -1,0 +1,3 @@
+#include "bosses/BossConfig.h"
+
+static_assert(nrbf::Record<BossConfig>);

@@ -1,0 +1,3 @@
+#include "bosses/BossSkillConfig.h"
+
+static_assert(nrbf::Record<BossSkillConfig>);

@@ -1,0 +1,3 @@
+#include "bosses/DragonClawBossConfig.h"
+
+static_assert(nrbf::Record<DragonClawBossConfig>);

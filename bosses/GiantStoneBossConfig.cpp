@@ -1,0 +1,3 @@
+#include "bosses/GiantStoneBossConfig.h"
+
+static_assert(nrbf::Record<GiantStoneBossConfig>);

@@ -1,0 +1,3 @@
+#include "bosses/JackBossConfig.h"
+
+static_assert(nrbf::Record<JackBossConfig>);

@@ -1,0 +1,3 @@
+#include "framework/core/MapPassState.h"
+
+static_assert(nrbf::Record<MapPassState>);

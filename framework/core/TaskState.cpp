@@ -1,0 +1,3 @@
+#include "framework/core/TaskState.h"
+
+static_assert(nrbf::Record<TaskState>);

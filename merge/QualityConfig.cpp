@@ -1,0 +1,3 @@
+#include "merge/QualityConfig.h"
+
+static_assert(nrbf::Record<QualityConfig>);
