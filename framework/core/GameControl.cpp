@@ -15,6 +15,7 @@
 #include "framework/core/SaveGame.h"
 #include "framework/host/AndroidCallGame.h"
 #include "framework/host/AppMgr.h"
+#include "framework/host/HostSettings.h"
 #include "framework/ui/UIMgr.h"
 #include "framework/ui/UIModuleMgr.h"
 
@@ -68,6 +69,11 @@ void GameControl::InitConfig() {
 void GameControl::InitModel() {
     Step("InitModel");
     BattleModel::Instance()->InitPlayerInfo();
+    // The phone vibrates only while the player's switch is on.
+    HostSettings::SetShakeOpenSource([] {
+        auto& record = BattleModel::Instance()->playerModel;
+        return record ? record->shakeOpen : 0;
+    });
     UIModuleMgr::Instance()->LoadOtherModel();
     Chain("InitControl", STEP_DELAY);
 }
