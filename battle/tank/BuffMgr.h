@@ -1,11 +1,20 @@
 #pragma once
-// The tank's buffs. They come with the buffs' issue: until then no buff is held.
+// The tank's buffs. Their effects, timers and item pickups come with the buffs' issue; until
+// then the manager only lists the buffs added by name, so "is the shield up" can be asked,
+// and drops them at the ends of a stage.
+#include <string>
 #include <string_view>
+#include <vector>
 
 class BuffMgr {
 public:
-    // True when a buff of that class name is active.
-    static bool BuffExit(std::string_view /*name*/) { return false; }
-    // Attaches or restarts a buff on the current tank.
-    static void AddBuff(std::string_view /*buffType*/) {}
+    // Lists a buff by class name (once; a second add restarts it, which changes nothing yet).
+    static void AddBuff(std::string_view buffType);
+    // True when a buff of that class name is listed.
+    static bool BuffExit(std::string_view name);
+    // Ends the listed buffs; without `isForce` the permanent ones (the helper tanks) stay.
+    static void RemoveAllBuff(bool isForce);
+
+private:
+    static std::vector<std::string>& Buffs();
 };

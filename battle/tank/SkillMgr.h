@@ -1,6 +1,7 @@
 #pragma once
-// The skill manager. Its skills and the big-skill energy come with the skills' issue; until
-// then it holds no skill: registrations are dropped and a swipe finds no charge.
+// The skill manager. The skills themselves and the big-skill energy come with the skills'
+// issue; until then it only knows whether the current tank has an active skill and how
+// many charges are ready, so a swipe can spend one. Nothing adds charges yet.
 #include <string_view>
 
 #include "engine/core/MonoBehaviour.h"
@@ -10,12 +11,23 @@ class SkillMgr : public engine::MonoBehaviour {
 public:
     static SkillMgr* Instance();
 
+    int ActiveSkillAvailableEneray = 0;     // charges ready
+    int ActiveSkillMaxAvailableEneray = 3;  // most charges
+
     void Awake() override;
     void OnDestroy() override;
 
+    // Registers a skill by class name on the tank body (no skill acts yet).
     void AddSkill(std::string_view skillType, engine::GameObject* object);
+    // Registers the active skill of a tank id; only 101, 201, 301 and 401 have one.
     void AddActiveSkill(int tankID, engine::GameObject* object);
-    // Spends a charge of the big skill; false when there is none.
+    // Spends a charge of the big skill; false without an active skill or a charge.
     bool UseActiveSkill();
+    // Forgets the skills registered on the object.
     void RemoveSkill(engine::GameObject* object);
+
+    bool HasActiveSkill() const { return activeSkillOwner_ != nullptr; }
+
+private:
+    engine::Ref<engine::GameObject> activeSkillOwner_;
 };
