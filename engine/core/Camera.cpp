@@ -35,6 +35,7 @@ void Camera::Fields(FieldVisitor& v) {
     Vector4 r(rect.x, rect.y, rect.width, rect.height);
     v.Field("rect", r);
     rect = {r.x, r.y, r.z, r.w};
+    v.Field("depthTextureMode", depthTextureMode);
 }
 
 void Camera::OnEnable() {
@@ -55,7 +56,14 @@ Camera* Camera::main() {
 
 const std::vector<Camera*>& Camera::allCameras() {
     auto& v = Enabled();
-    std::stable_sort(v.begin(), v.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable like stable_sort, but without its scratch buffer, since the
+    // renderer asks every frame and frames allocate nothing.
+    for (size_t i = 1; i < v.size(); ++i) {
+        Camera* c = v[i];
+        size_t j = i;
+        for (; j > 0 && c->depth < v[j - 1]->depth; --j) v[j] = v[j - 1];
+        v[j] = c;
+    }
     return v;
 }
 

@@ -9,6 +9,10 @@
 namespace engine {
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+// Extra images a camera keeps for its image effects (bit flags).
+namespace DepthTextureMode {
+inline constexpr int None = 0, Depth = 1, DepthNormals = 2, MotionVectors = 4;
+}
 
 class Camera : public Behaviour {
     VT_COMPONENT(Camera)
@@ -27,6 +31,7 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 0.0f};
     Rect rect{0, 0, 1, 1};  // normalised viewport
+    int depthTextureMode = DepthTextureMode::None;
 
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;

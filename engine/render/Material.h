@@ -51,8 +51,23 @@ public:
     bool HasProperty(const std::string& n) const {
         return floats.count(n) || colors.count(n) || vectors.count(n) || matrices.count(n) || textures.count(n);
     }
-    bool transparent() const { return shader == "Transparent" || shader == "Additive" || shader == "UI" ||
-                                      shader.rfind("Particles", 0) == 0; }
+    bool transparent() const {
+        return shader == "Transparent" || shader == "Additive" || shader == "UI" || shader.rfind("Particles", 0) == 0 ||
+               shader == "Text" || shader == "Sprite";
+    }
+    // Takes every named property of another material; the shader and queue stay.
+    void CopyPropertiesFromMaterial(const Material& o) {
+        floats = o.floats;
+        colors = o.colors;
+        vectors = o.vectors;
+        matrices = o.matrices;
+        textures = o.textures;
+        ++version;
+    }
+    Matrix4x4 GetMatrix(const std::string& n) const {
+        auto it = matrices.find(n);
+        return it == matrices.end() ? Matrix4x4(1.0f) : it->second;
+    }
     int effectiveQueue() const { return renderQueue >= 0 ? renderQueue : (transparent() ? 3000 : 2000); }
     uint32_t version = 1;  // bumped by renderers that batch on material state
 

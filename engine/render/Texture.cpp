@@ -3,9 +3,38 @@
 namespace engine {
 
 static uint64_t g_nextTextureId = 1;
+static bool g_trackReleases = false;
+static std::vector<uint64_t>& Released() {
+    static auto* v = new std::vector<uint64_t>();  // outlives textures held by statics at exit
+    return *v;
+}
 
 Texture2D::Texture2D() : id_(g_nextTextureId++) {}
-Texture2D::Texture2D(int w, int h) : width(w), height(h), pixels(size_t(w) * size_t(h) * 4, 255), id_(g_nextTextureId++) {}
+Texture2D::Texture2D(int w, int h)
+    : width(w < 0 ? 0 : w), height(h < 0 ? 0 : h), pixels(size_t(width) * size_t(height) * 4, 255),
+      id_(g_nextTextureId++) {}
+Texture2D::Texture2D(const Texture2D& o)
+    : name(o.name), width(o.width), height(o.height), pixels(o.pixels), version(o.version),
+      filterPoint(o.filterPoint), wrapRepeat(o.wrapRepeat), id_(g_nextTextureId++) {}
+Texture2D& Texture2D::operator=(const Texture2D& o) {
+    if (this == &o) return *this;
+    name = o.name;
+    width = o.width;
+    height = o.height;
+    pixels = o.pixels;
+    filterPoint = o.filterPoint;
+    wrapRepeat = o.wrapRepeat;
+    ++version;
+    return *this;
+}
+Texture2D::~Texture2D() {
+    if (g_trackReleases) Released().push_back(id_);
+}
+void Texture2D::TrackReleases(bool on) { g_trackReleases = on; }
+void Texture2D::TakeReleased(std::vector<uint64_t>& out) {
+    out.swap(Released());
+    Released().clear();
+}
 
 Color Texture2D::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();

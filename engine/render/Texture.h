@@ -26,6 +26,20 @@ public:
 
     Texture2D();
     Texture2D(int w, int h);
+    // A copy is a texture of its own (its own id, so the GPU copies stay apart).
+    Texture2D(const Texture2D& o);
+    Texture2D& operator=(const Texture2D& o);
+    ~Texture2D();
+
+    // Render targets are drawn into by the GPU; their pixels stay empty on the CPU.
+    bool isRenderTexture() const { return renderTarget_; }
+
+    // Ids of textures destroyed since the last call (the GL backend frees their storage).
+    static void TrackReleases(bool on);
+    static void TakeReleased(std::vector<uint64_t>& out);
+
+protected:
+    bool renderTarget_ = false;
 
 private:
     uint64_t id_;

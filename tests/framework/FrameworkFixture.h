@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 
 #include "engine/core/App.h"
@@ -23,7 +24,8 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "." + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        dataDir = std::filesystem::path(::testing::TempDir()) / ("vt-fw-" + name) / "data";
+        // The process id keeps two builds running the same case at once apart.
+        dataDir = std::filesystem::path(::testing::TempDir()) / ("vt-fw-" + name + "-" + std::to_string(::getpid())) / "data";
         std::filesystem::remove_all(dataDir.parent_path());
         std::filesystem::create_directories(dataDir);
         BootHeadless(platform, dataDir.string());
