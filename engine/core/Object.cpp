@@ -4,24 +4,12 @@
 
 namespace engine {
 
-namespace {
-struct Slot {
-    Object* ptr = nullptr;
-    uint32_t gen = 1;
-};
-std::vector<Slot>& Slots() {
-    static std::vector<Slot> s(1);  // slot 0 is never used
-    return s;
-}
-std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> f;
-    return f;
-}
-}  // namespace
+std::vector<Object::SlotEntry>& Object::slots_ = *new std::vector<Object::SlotEntry>(1);
+std::vector<uint32_t>& Object::freeSlots_ = *new std::vector<uint32_t>();
 
-static void Acquire(Object* o, uint32_t& slot, uint32_t& gen) {
-    auto& slots = Slots();
-    auto& free = FreeSlots();
+void AcquireSlot(Object* o, uint32_t& slot, uint32_t& gen) {
+    auto& slots = Object::slots_;
+    auto& free = Object::freeSlots_;
     if (!free.empty()) {
         slot = free.back();
         free.pop_back();
@@ -33,23 +21,16 @@ static void Acquire(Object* o, uint32_t& slot, uint32_t& gen) {
     gen = slots[slot].gen;
 }
 
-Object::Object() { Acquire(this, slot_, gen_); }
-Object::Object(const Object& o) : name_(o.name_) { Acquire(this, slot_, gen_); }
+Object::Object() { AcquireSlot(this, slot_, gen_); }
+Object::Object(const Object& o) : name_(o.name_) { AcquireSlot(this, slot_, gen_); }
 
 Object::~Object() {
-    auto& slots = Slots();
+    auto& slots = slots_;
     if (slot_ < slots.size() && slots[slot_].ptr == this) {
         slots[slot_].ptr = nullptr;
         if (++slots[slot_].gen == 0) slots[slot_].gen = 1;
-        FreeSlots().push_back(slot_);
+        freeSlots_.push_back(slot_);
     }
-}
-
-Object* Object::Resolve(uint32_t slot, uint32_t gen) {
-    auto& slots = Slots();
-    if (slot == 0 || slot >= slots.size()) return nullptr;
-    const Slot& s = slots[slot];
-    return s.gen == gen ? s.ptr : nullptr;
 }
 
 void Object::Destroy(Object* obj, float delaySeconds) {

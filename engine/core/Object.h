@@ -25,13 +25,24 @@ public:
     static void Destroy(Object* obj, float delaySeconds = 0.0f);
     static void DestroyImmediate(Object* obj);
 
-    // Slot table access for handles.
-    static Object* Resolve(uint32_t slot, uint32_t gen);
+    // Slot table access for handles; inline, since every handle check goes through it.
+    static Object* Resolve(uint32_t slot, uint32_t gen) {
+        if (slot == 0 || slot >= slots_.size()) return nullptr;
+        const SlotEntry& s = slots_[slot];
+        return s.gen == gen ? s.ptr : nullptr;
+    }
 
 protected:
     std::string name_;
 
 private:
+    struct SlotEntry {
+        Object* ptr = nullptr;
+        uint32_t gen = 1;
+    };
+    static std::vector<SlotEntry>& slots_;  // slot 0 is never used; never freed, so exit order is safe
+    static std::vector<uint32_t>& freeSlots_;
+    friend void AcquireSlot(Object*, uint32_t&, uint32_t&);
     uint32_t slot_ = 0;
     uint32_t gen_ = 0;
 };

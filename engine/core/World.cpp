@@ -214,33 +214,32 @@ bool World::Resume(Routine& r) {
 void World::ResumeRoutines(WaitKind kind) {
     ++g_pass;
     size_t n = routines_.size();
+    if (n == 0) return;
     int frame = Time::frameCount();
+    bool sweep = false;
     for (size_t i = 0; i < n; ++i) {
         Routine* r = routines_[i].get();
-        if (!r || r->done) continue;
-        auto* owner = static_cast<MonoBehaviour*>(Object::Resolve(r->ownerSlot, r->ownerGen));
-        auto* go = static_cast<GameObject*>(Object::Resolve(r->objSlot, r->objGen));
-        if (!owner || !go || owner->destroying_ || !go->activeInHierarchy()) {
-            r->done = true;
+        if (r->done) {
+            sweep = true;
             continue;
         }
         auto& p = r->current.promise();
-        int suspendedFrame = p.suspendFrame;
         if (p.suspendPass == g_pass) continue;  // suspended during this very pass
         bool due = false;
         switch (p.wait) {
             case WaitKind::NextFrame:
-                due = kind == WaitKind::NextFrame && frame > suspendedFrame;
+                due = kind == WaitKind::NextFrame && frame > p.suspendFrame;
                 break;
             case WaitKind::Seconds:
-                due = kind == WaitKind::NextFrame && frame > suspendedFrame && Time::timeAsDouble() >= r->deadline - 1e-6;
+                due = kind == WaitKind::NextFrame && frame > p.suspendFrame &&
+                      Time::timeAsDouble() >= r->deadline - 1e-6;
                 break;
             case WaitKind::Realtime:
-                due = kind == WaitKind::NextFrame && frame > suspendedFrame &&
+                due = kind == WaitKind::NextFrame && frame > p.suspendFrame &&
                       Time::unscaledTimeAsDouble() >= r->deadline - 1e-6;
                 break;
             case WaitKind::Until:
-                due = kind == WaitKind::NextFrame && frame > suspendedFrame && (!p.predicate || p.predicate());
+                due = kind == WaitKind::NextFrame && frame > p.suspendFrame && (!p.predicate || p.predicate());
                 break;
             case WaitKind::EndOfFrame:
                 due = kind == WaitKind::EndOfFrame;
@@ -251,8 +250,18 @@ void World::ResumeRoutines(WaitKind kind) {
             default:
                 break;
         }
-        if (due) Resume(*r);
+        if (!due) continue;
+        // Deactivation and destruction stop routines as they happen; this is the safety net.
+        auto* owner = static_cast<MonoBehaviour*>(Object::Resolve(r->ownerSlot, r->ownerGen));
+        auto* go = static_cast<GameObject*>(Object::Resolve(r->objSlot, r->objGen));
+        if (!owner || !go || owner->destroying_ || !go->activeInHierarchy()) {
+            r->done = true;
+        } else {
+            Resume(*r);
+        }
+        if (r->done) sweep = true;
     }
+    if (!sweep) return;
     // Sweep finished routines (stable order).
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                    [](const std::unique_ptr<Routine>& r) { return !r || r->done; }),
