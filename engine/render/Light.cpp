@@ -18,8 +18,9 @@ std::vector<Light*>& Enabled() {
 Light::~Light() { OnDisable(); }
 
 void Light::Fields(FieldVisitor& v) {
+    // Not "type": templates use that key for the component's class name.
     int t = int(type);
-    v.Field("type", t);
+    v.Field("lightType", t);
     if (t >= 0 && t <= 2) type = LightType(t);
     v.Field("color", color);
     v.Field("intensity", intensity);

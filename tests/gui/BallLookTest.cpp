@@ -1,0 +1,134 @@
+// A normal ball as the battle camera sees it, in the real window: a lit sphere in its band's
+// colour with its number legible in the middle.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "battle/balls/BallBuffMgr.h"
+#include "battle/balls/BallMgr.h"
+#include "battle/balls/BaseBall.h"
+#include "battle/flow/BattleModel.h"
+#include "engine/core/App.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/render/ImageIO.h"
+#include "framework/core/EventMgr.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+constexpr int W = 540, H = 960;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class BallLook : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GUI tests need a display: run them under xvfb-run";
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        dir = fs::temp_directory_path() / ("vt_ball_look_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        AppOptions o;
+        o.headless = false;
+        o.width = W;
+        o.height = H;
+        o.dataDir = (dir / "data").string();
+        o.hasSeed = true;
+        o.seed = 5;
+        App::Boot(o);
+        App::ResetWorld();
+        EventMgr::ResetForTests();
+        BallMgr::pool.clear();
+        std::string err;
+        ASSERT_TRUE(window.Init(o, err)) << err;
+    }
+    void TearDown() override {
+        App::ResetWorld();
+        window.Shutdown();
+        BallMgr::pool.clear();
+        EventMgr::ResetForTests();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    Bitmap Frame() {
+        App::Step(1.0 / 60.0);
+        window.Present();
+        std::string file = (dir / "shot.png").string();
+        EXPECT_TRUE(window.Screenshot(file));
+        if (const char* keep = std::getenv("VT_GUI_KEEP")) {
+            std::error_code ec;
+            fs::copy_file(file, fs::path(keep) / "BallLook.png", fs::copy_options::overwrite_existing, ec);
+        }
+        Bitmap img;
+        std::string err;
+        EXPECT_TRUE(LoadPngFile(file, img, err)) << err;
+        return img;
+    }
+    static Rgb At(const Bitmap& img, int x, int y) {  // y from the bottom, as screen points
+        x = std::clamp(x, 0, img.width - 1);
+        y = std::clamp(y, 0, img.height - 1);
+        const uint8_t* p = &img.pixels[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+
+    SdlWindow window;
+    fs::path dir;
+};
+
+TEST_F(BallLook, LitSphereInItsColourWithALegibleNumber) {
+    // The start scene's camera, light and battle root, then one ball in the middle of the field.
+    ASSERT_TRUE(LoadScene("Scenes/Start.scene"));
+    ASSERT_TRUE(BallMgr::instance);
+    BattleModel::Instance()->gameState = BattleModel::GAME_STATE::PAUSE;  // hold it still
+    BallData d;
+    d.movingCenter = false;
+    BaseBall* b = BallMgr::instance->CreateBall("NormalBall", Vector3(0, 5, 0), 4, 88, &d);
+    ASSERT_NE(b, nullptr);
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+
+    Bitmap img = Frame();
+    const Vector3 c = cam->WorldToScreenPoint(Vector3(0, 5, 0));
+    const Vector3 edge = cam->WorldToScreenPoint(Vector3(1.5f, 5, 0));
+    const int cx = int(c.x), cy = int(c.y), r = int(edge.x - c.x);
+    ASSERT_GT(r, 40) << "a level-4 ball is a good part of the screen";
+
+    // Red sphere, lit: the side toward the light is brighter than the side away from it.
+    int brightest = 0, darkest = 255 * 3, redPixels = 0, samples = 0;
+    for (int dy = -r + 4; dy < r - 4; dy += 3)
+        for (int dx = -r + 4; dx < r - 4; dx += 3) {
+            if (dx * dx + dy * dy > (r - 4) * (r - 4)) continue;
+            if (dx * dx + dy * dy < (r / 2) * (r / 2)) continue;  // keep clear of the number
+            Rgb p = At(img, cx + dx, cy + dy);
+            ++samples;
+            if (p.r > p.g + 60 && p.r > p.b + 60) ++redPixels;
+            brightest = std::max(brightest, p.r + p.g + p.b);
+            darkest = std::min(darkest, p.r + p.g + p.b);
+        }
+    EXPECT_GT(redPixels, samples * 9 / 10) << "the sphere shows its band's red";
+    EXPECT_GT(brightest - darkest, 60) << "shaded by the light, not a flat disc";
+
+    // The number: near-white glyph pixels in the middle, on the red.
+    int white = 0;
+    for (int dy = -r / 3; dy < r / 3; ++dy)
+        for (int dx = -r / 2; dx < r / 2; ++dx) {
+            Rgb p = At(img, cx + dx, cy + dy);
+            if (p.r > 220 && p.g > 220 && p.b > 220) ++white;
+        }
+    EXPECT_GT(white, 150) << "the hit points are drawn over the sphere";
+
+    // Outside the ball: the background.
+    Rgb bg = At(img, cx + r + 20, cy);
+    EXPECT_FALSE(bg.r > bg.g + 60 && bg.r > bg.b + 60);
+}
+
+}  // namespace
