@@ -14,7 +14,8 @@ public:
     float DesX() const { return desX; }
     void SetDesX(float x) { desX = x; }
 
-    virtual void OnInit(float multiple, float angle) = 0;
-    virtual void OnMove() = 0;
-    virtual void OnDie() = 0;
+    // The kinds fill these in; a bare bullet does nothing.
+    virtual void OnInit(float /*multiple*/, float /*angle*/) {}
+    virtual void OnMove() {}
+    virtual void OnDie() {}
 };

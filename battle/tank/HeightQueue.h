@@ -2,6 +2,7 @@
 // The finger's heights of the last frames, oldest first: at most 60, kept in fixed storage so
 // holding the finger allocates nothing.
 #include <array>
+#include <cstddef>
 
 class HeightQueue {
 public:
@@ -10,12 +11,12 @@ public:
     // Appends a height; the oldest goes when 60 are held.
     void Enqueue(float y) {
         if (count_ == kCapacity) Dequeue();
-        items_[size_t((head_ + count_) % kCapacity)] = y;
+        items_[std::size_t((head_ + count_) % kCapacity)] = y;
         ++count_;
     }
     // The oldest height, taken out. Only with Count() > 0.
     float Dequeue() {
-        float y = items_[size_t(head_)];
+        float y = items_[std::size_t(head_)];
         head_ = (head_ + 1) % kCapacity;
         --count_;
         return y;

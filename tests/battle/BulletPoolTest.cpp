@@ -16,8 +16,8 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 // A bullet kind that records what the manager does to it.
-class ProbeBullet : public BulletBase {
-    VT_COMPONENT(ProbeBullet)
+class PoolProbeBullet : public BulletBase {
+    VT_COMPONENT(PoolProbeBullet)
 public:
     int inits = 0, dies = 0;
     float multiple = 0.0f;
@@ -33,7 +33,7 @@ public:
         dead = true;
     }
 };
-VT_REGISTER_COMPONENT(ProbeBullet)
+VT_REGISTER_COMPONENT(PoolProbeBullet)
 
 namespace {
 
@@ -44,7 +44,7 @@ protected:
         assets = fs::path(::testing::TempDir()) / "vt-bulletpool" / "assets";
         fs::create_directories(assets / "Resources/Bullet");
         std::ofstream(assets / "Resources/Bullet/Probe.prefab")
-            << R"({ "name": "Probe", "tag": "bullet", "components": [ { "type": "ProbeBullet" } ] })";
+            << R"({ "name": "Probe", "tag": "bullet", "components": [ { "type": "PoolProbeBullet" } ] })";
         Application::set_assetsPath(assets.string());
         Resources::ClearCache();
         BulletMgr::pool.Clear();
@@ -57,8 +57,8 @@ protected:
         Application::set_assetsPath("");
         Resources::ClearCache();
     }
-    ProbeBullet* Create(float multiple = 1.0f, float angle = 0.0f) {
-        return static_cast<ProbeBullet*>(BulletMgr::CreateBullet("Probe", multiple, angle));
+    PoolProbeBullet* Create(float multiple = 1.0f, float angle = 0.0f) {
+        return static_cast<PoolProbeBullet*>(BulletMgr::CreateBullet("Probe", multiple, angle));
     }
     fs::path assets;
     GameObject* gameMain = nullptr;
@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(BulletPoolTest, CreateTakesFromThePoolSizesInitialisesAndLists) {
-    ProbeBullet* a = Create(3.0f, 10.0f);
+    PoolProbeBullet* a = Create(3.0f, 10.0f);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->gameObject()->name(), "Probe(Clone)");
     EXPECT_EQ(a->transform()->parent(), gameMain->transform());
@@ -74,7 +74,7 @@ TEST_F(BulletPoolTest, CreateTakesFromThePoolSizesInitialisesAndLists) {
     EXPECT_EQ(a->inits, 1);
     EXPECT_EQ(a->multiple, 3.0f);
     EXPECT_EQ(a->Angle, 10.0f);
-    ProbeBullet* b = Create();
+    PoolProbeBullet* b = Create();
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
     ASSERT_EQ(mgr->bullets.size(), 2u);
@@ -96,7 +96,7 @@ TEST_F(BulletPoolTest, CreateTakesFromThePoolSizesInitialisesAndLists) {
     EXPECT_EQ(mgr->bullets[0].get(), b->gameObject());
     EXPECT_EQ(BulletMgr::pool.IdleCount("Probe(Clone)"), 1);
 
-    ProbeBullet* c = Create(2.0f);
+    PoolProbeBullet* c = Create(2.0f);
     EXPECT_EQ(c, a) << "the idle bullet is reused";
     EXPECT_EQ(c->inits, 2);
     EXPECT_FALSE(c->dead);
@@ -105,8 +105,8 @@ TEST_F(BulletPoolTest, CreateTakesFromThePoolSizesInitialisesAndLists) {
 
 // Two receivers hitting one bullet in the same step both hand it back.
 TEST_F(BulletPoolTest, SecondRemovalOfTheSameBulletDoesNothing) {
-    ProbeBullet* a = Create();
-    ProbeBullet* keep = Create();
+    PoolProbeBullet* a = Create();
+    PoolProbeBullet* keep = Create();
     BulletMgr::RemoveBullet(a->gameObject());
     BulletMgr::RemoveBullet(a->gameObject());
     EXPECT_EQ(a->dies, 1);
@@ -114,8 +114,8 @@ TEST_F(BulletPoolTest, SecondRemovalOfTheSameBulletDoesNothing) {
     EXPECT_EQ(mgr->bullets.size(), 1u);
 
     // Were it filed twice, the next two bullets would be one object flying as two.
-    ProbeBullet* x = Create();
-    ProbeBullet* y = Create();
+    PoolProbeBullet* x = Create();
+    PoolProbeBullet* y = Create();
     EXPECT_EQ(x, a);
     EXPECT_NE(y, a);
     EXPECT_NE(y, keep);
@@ -123,7 +123,7 @@ TEST_F(BulletPoolTest, SecondRemovalOfTheSameBulletDoesNothing) {
 }
 
 TEST_F(BulletPoolTest, RemovingWhatIsNotLiveChangesNothing) {
-    ProbeBullet* a = Create();
+    PoolProbeBullet* a = Create();
     GameObject* stranger = GameObject::Create("stranger");
     stranger->transform()->set_position(Vector3(1, 1, 1));
     BulletMgr::RemoveBullet(stranger);
@@ -135,12 +135,12 @@ TEST_F(BulletPoolTest, RemovingWhatIsNotLiveChangesNothing) {
 }
 
 TEST_F(BulletPoolTest, ClearReturnsEveryLiveBullet) {
-    std::vector<ProbeBullet*> live;
+    std::vector<PoolProbeBullet*> live;
     for (int i = 0; i < 5; ++i) live.push_back(Create());
     BulletMgr::RemoveBullet(live[1]->gameObject());
     BulletMgr::ClearBullet();
     EXPECT_TRUE(mgr->bullets.empty());
-    for (ProbeBullet* b : live) {
+    for (PoolProbeBullet* b : live) {
         EXPECT_EQ(b->dies, 1);
         EXPECT_EQ(b->transform()->position(), Vector3(20000.0f));
     }
