@@ -368,7 +368,7 @@ void BaseBall::OnDie() {
     // the call chain returns, and the pool hands it out again.
     EventMgr::DispachEvent(EventName::BALL_DEAD, gameObject());
 
-    EffectMgr::Instance()->CreateExplosion(transform()->position(), level);
+    if (EffectMgr* effects = EffectMgr::Instance()) effects->CreateExplosion(transform()->position(), level);
 
     if (level == 1) {
         const BallJsonData* row = BallMgr::instance ? BallMgr::instance->FindRow(id) : nullptr;
@@ -430,11 +430,12 @@ void BaseBall::ShrinkBall() {
         ShowNumber();
         SetSize(BattleModel::SCREEN_LEFT, BattleModel::SCREEN_RIGHT);
         transform()->set_localScale(Vector3(diameter));
-        if (GameObject* fx = EffectMgr::Instance()->CreateEffect("ball_Debris", 2.0f, nullptr))
+        EffectMgr* effects = EffectMgr::Instance();
+        if (GameObject* fx = effects ? effects->CreateEffect("ball_Debris", 2.0f, nullptr) : nullptr)
             fx->transform()->set_position(transform()->position());
-        AudioMgr::Instance()->PlayOneShot("suiliAudio");
+        if (AudioMgr* audio = AudioMgr::Instance()) audio->PlayOneShot("suiliAudio");
         bm->killBalls += 1;
-        EffectMgr::Instance()->CreateExplosion(transform()->position(), 1);
+        if (effects) effects->CreateExplosion(transform()->position(), 1);
         MyDie();
     } else {
         EventMgr::RemoveDialogAllEvent(this);

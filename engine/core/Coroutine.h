@@ -111,21 +111,26 @@ struct EndOfFrame : WaitBase {
 struct FixedStep : WaitBase {
     void await_suspend(Coroutine::Handle h) const noexcept { h.promise().wait = WaitKind::FixedStep; }
 };
+// The predicate travels on the heap and the awaiter itself stays trivially destructible:
+// GCC 12 can destroy a co_await temporary twice, which must not free anything.
 struct WaitUntil : WaitBase {
-    std::function<bool()> pred;
-    explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
+    std::function<bool()>* pred;
+    explicit WaitUntil(std::function<bool()> p) : pred(new std::function<bool()>(std::move(p))) {}
     void await_suspend(Coroutine::Handle h) noexcept {
         h.promise().wait = WaitKind::Until;
-        h.promise().predicate = std::move(pred);
+        h.promise().predicate = std::move(*pred);
+        delete pred;
+        pred = nullptr;
     }
 };
 struct WaitWhile : WaitBase {
-    std::function<bool()> pred;
-    explicit WaitWhile(std::function<bool()> p) : pred(std::move(p)) {}
+    std::function<bool()>* pred;
+    explicit WaitWhile(std::function<bool()> p) : pred(new std::function<bool()>(std::move(p))) {}
     void await_suspend(Coroutine::Handle h) noexcept {
         h.promise().wait = WaitKind::Until;
-        auto p = std::move(pred);
-        h.promise().predicate = [p]() { return !p(); };
+        h.promise().predicate = [p = std::move(*pred)]() { return !p(); };
+        delete pred;
+        pred = nullptr;
     }
 };
 

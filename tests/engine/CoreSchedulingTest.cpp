@@ -243,3 +243,28 @@ TEST_F(ResourcesTest, LoadAllInNameOrder) {
 }
 
 }  // namespace
+
+namespace {
+class Waiter : public MonoBehaviour {
+    VT_COMPONENT(Waiter)
+public:
+    bool resumed = false;
+    Coroutine WaitOn(std::shared_ptr<bool> flag) {
+        co_await WaitUntil([flag] { return *flag; });
+        resumed = true;
+    }
+};
+
+TEST_F(SchedulingTest, WaitUntilKeepsItsCapturedStateAlive) {
+    auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+    auto flag = std::make_shared<bool>(false);
+    w->StartCoroutine(w->WaitOn(flag));
+    Step(3);
+    EXPECT_FALSE(w->resumed);
+    *flag = true;
+    Step();
+    EXPECT_TRUE(w->resumed);
+    Step();
+    EXPECT_EQ(flag.use_count(), 1) << "the finished routine let go of its predicate and frame";
+}
+}  // namespace
