@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -111,11 +112,18 @@ struct EndOfFrame : WaitBase {
 struct FixedStep : WaitBase {
     void await_suspend(Coroutine::Handle h) const noexcept { h.promise().wait = WaitKind::FixedStep; }
 };
-// The predicate travels on the heap and the awaiter itself stays trivially destructible:
-// GCC 12 can destroy a co_await temporary twice, which must not free anything.
+// GCC 12 can destroy a temporary handed to an awaiter inside a co_await expression twice.
+// Awaiters here are trivially destructible, and a predicate that owns state (a lambda
+// capturing a shared_ptr or a string) must be a named local, which the constraint enforces:
+// `auto ready = [p] { ... }; co_await WaitUntil(ready);`.
+template <class F>
+concept SafeAwaitPredicate = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+
 struct WaitUntil : WaitBase {
     std::function<bool()>* pred;
-    explicit WaitUntil(std::function<bool()> p) : pred(new std::function<bool()>(std::move(p))) {}
+    template <class F>
+        requires SafeAwaitPredicate<F>
+    explicit WaitUntil(F&& f) : pred(new std::function<bool()>(std::forward<F>(f))) {}
     void await_suspend(Coroutine::Handle h) noexcept {
         h.promise().wait = WaitKind::Until;
         h.promise().predicate = std::move(*pred);
@@ -125,7 +133,9 @@ struct WaitUntil : WaitBase {
 };
 struct WaitWhile : WaitBase {
     std::function<bool()>* pred;
-    explicit WaitWhile(std::function<bool()> p) : pred(new std::function<bool()>(std::move(p))) {}
+    template <class F>
+        requires SafeAwaitPredicate<F>
+    explicit WaitWhile(F&& f) : pred(new std::function<bool()>(std::forward<F>(f))) {}
     void await_suspend(Coroutine::Handle h) noexcept {
         h.promise().wait = WaitKind::Until;
         h.promise().predicate = [p = std::move(*pred)]() { return !p(); };

@@ -239,7 +239,8 @@ void Image::Fields(FieldVisitor& v) {
     spriteMissing_ = !spritePath_.empty() && !sprite_;
     if (spriteMissing_) LogMissingOnce("Image sprite", spritePath_);
     int t = int(type_), m = int(fillMethod_);
-    v.Field("type", t);
+    // "type" names the component class in a template, so the image's kind has its own key.
+    v.Field("imageType", t);
     v.Field("fillMethod", m);
     type_ = t >= 0 && t <= 3 ? Type(t) : Type::Simple;
     fillMethod_ = m >= 0 && m <= 4 ? FillMethod(m) : FillMethod::Radial360;

@@ -250,7 +250,8 @@ class Waiter : public MonoBehaviour {
 public:
     bool resumed = false;
     Coroutine WaitOn(std::shared_ptr<bool> flag) {
-        co_await WaitUntil([flag] { return *flag; });
+        auto ready = [flag] { return *flag; };
+        co_await WaitUntil(ready);
         resumed = true;
     }
 };

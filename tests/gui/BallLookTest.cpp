@@ -17,6 +17,7 @@
 #include "engine/core/Resources.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/ImageIO.h"
+#include "engine/ui/Canvas.h"
 #include "framework/core/EventMgr.h"
 
 namespace fs = std::filesystem;
@@ -87,6 +88,9 @@ protected:
 TEST_F(BallLook, LitSphereInItsColourWithALegibleNumber) {
     // The start scene's camera, light and battle root, then one ball in the middle of the field.
     ASSERT_TRUE(LoadScene("Scenes/Start.scene"));
+    // The screens are not looked at here: with the canvas off the loading panel, opened in the
+    // first frame, does not cover the field.
+    GameObject::Find("UILayer")->GetComponent<Canvas>()->set_enabled(false);
     ASSERT_TRUE(BallMgr::instance);
     BattleModel::Instance()->gameState = BattleModel::GAME_STATE::PAUSE;  // hold it still
     BallData d;
