@@ -1,13 +1,55 @@
 #pragma once
+// The battle director: fixes the camera and the playfield bounds, warms the boss template up,
+// starts, clears and resets stages on the bus, drives the waves every frame while a battle is
+// playing, and decides win and loss.
+#include <functional>
+#include <vector>
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 
-// The battle director. Not built yet: at its first frame it registers for "start_chapter"
-// and "update_car" with handlers that do nothing, then signals the start-up that it
-// listens (GameControl::SetDirectorReady, which the real director must keep doing).
+class EventArg;
+
 class BattleControl : public engine::MonoBehaviour {
     VT_COMPONENT(BattleControl)
 public:
+    engine::GameObject* bossTemplate = nullptr;  // held by the resources for the process
+    engine::Ref<engine::GameObject> boss;         // the warm-up copy
+    bool firstBall = false;
+    // Helper tanks the boss bombs walk; nothing adds to it.
+    static inline std::vector<engine::Ref<engine::GameObject>> Separations;
+
+    void Awake() override;
     void Start() override;
-    void StartChapter();
-    void UpdateCar();
+    void Update() override;
+
+    // Waits `seconds` of game time, then calls the action once, on whichever component runs it.
+    static engine::Coroutine TimeDelay(std::function<void()> action, float seconds);
+    // The same, run by the director.
+    void PlayTimeDelay(std::function<void()> action, float seconds);
+
+    void Win();
+    void Lose();
+    void PickingUpGold();
+
+    std::span<const engine::MethodEntry> Methods() const override;
+
+    // Places the main camera and takes the playfield's side bounds and top from its view at
+    // the depth of the field.
+    static void FixCamera();
+
+private:
+    bool GuideFinished() const;
+    void NoteGuideEntered();
+    void LoginGame();
+    void ClearChapter(const EventArg&);
+    void StartChapter(const EventArg&);
+    void UpdateCar(const EventArg&);
+    void WaitRest(const EventArg&);
+    void BallHitWall(const EventArg&);
+    void BallHitGround(const EventArg&);
+    void OnLose(const EventArg&);
+    void GameWin(const EventArg&);
+    void HitEffect(const EventArg& arg, const engine::Vector3& euler);
 };

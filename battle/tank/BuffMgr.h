@@ -14,6 +14,8 @@ public:
     static bool BuffExit(std::string_view name);
     // Ends the listed buffs; without `isForce` the permanent ones (the helper tanks) stay.
     static void RemoveAllBuff(bool isForce);
+    // Returns the item pickups on the field to their pool (none exist yet).
+    static void ClearProps() {}
 
 private:
     static std::vector<std::string>& Buffs();

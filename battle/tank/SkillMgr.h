@@ -26,6 +26,13 @@ public:
     // Forgets the skills registered on the object.
     void RemoveSkill(engine::GameObject* object);
 
+    // Stage start: the size of a charge from the tank table (the bar comes with the skills).
+    void OnInit() {}
+    // Win or loss: takes back what the skills put into the world (nothing yet).
+    void ClearSkill() {}
+    // On the way home: no charge is kept.
+    void OnClearEnergy() { ActiveSkillAvailableEneray = 0; }
+
     bool HasActiveSkill() const { return activeSkillOwner_ != nullptr; }
 
 private:

@@ -144,12 +144,14 @@ TEST_F(HostAnalyticsTest, PhoneStartUpReceivesVideosAndJournalsAnalytics) {
     for (int i = 0; i < 60; ++i) Step();
     EXPECT_EQ(paid, 1);
 
+    // The battle director's login step journals its own calls first.
+    const size_t before = Journal().size();
     AppCallUm::GetInstance()->SignIn("player-1");
     AppCallUm::GetInstance()->StartLevel("1001");
     std::vector<json> lines = Journal();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0]["method"], "SignIn");
-    EXPECT_EQ(lines[1]["args"], json::array({"1001"}));
+    ASSERT_EQ(lines.size(), before + 2);
+    EXPECT_EQ(lines[before]["method"], "SignIn");
+    EXPECT_EQ(lines[before + 1]["args"], json::array({"1001"}));
 }
 
 }  // namespace

@@ -138,9 +138,10 @@ TEST_F(NrbfPeer, TheGameLoadsAFormatterSaveAndWritesItBackOnQuit) {
         while (i < text.size()) {
             size_t j = text.find('\n', i);
             std::string l = text.substr(i, j - i);
+            // The login step works out anew whether today is the first day the game ran.
             if (l.rfind("offlineTime=", 0) == 0)
                 stamp = l;
-            else
+            else if (l.rfind("isLoginToday=", 0) != 0)
                 out.push_back(l);
             i = j == std::string::npos ? text.size() : j + 1;
         }
