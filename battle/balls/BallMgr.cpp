@@ -15,6 +15,7 @@
 #include "engine/tween/Tween.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/EventName.h"
+#include "framework/resources/ResourceMgr.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -51,7 +52,7 @@ void BallMgr::OnDestroy() {
 
 void BallMgr::LoadTable() {
     ballDataDic_.clear();
-    auto* text = engine::Resources::Load<engine::TextAsset>("Util/BallJson");
+    auto* text = ResourceMgr::Load<engine::TextAsset>("Util/BallJson");
     if (!text) {
         engine::Debug::LogError("发生错误: Util/BallJson not found");
         return;
@@ -114,7 +115,7 @@ GameObject* BallMgr::Get(std::string_view templateName) {
         }
     }
     const std::string path = "Ball/" + std::string(templateName);
-    auto* proto = engine::Resources::Load<GameObject>(path);
+    auto* proto = ResourceMgr::Load<GameObject>(path);
     if (!proto) {
         engine::Debug::LogError("BallMgr.Get: no ball template \"" + path + "\"");
         return nullptr;

@@ -30,6 +30,7 @@
 #include "framework/host/AppMgr.h"
 #include "framework/resources/AudioMgr.h"
 #include "framework/resources/EffectMgr.h"
+#include "framework/resources/ResourceMgr.h"
 #include "framework/ui/NumShow.h"
 #include "screens/stagemap/StageNodeModule.h"
 
@@ -108,7 +109,7 @@ void BaseBall::Awake() {
     if (engine::Transform* b = t->Find("ball")) ball = b->gameObject();
     if (engine::Transform* n = t->Find("text_num")) text_num = n->gameObject()->GetComponent<engine::TextMesh>();
     if (ball) {
-        if (auto* fx = engine::Resources::Load<GameObject>("Effect/prefab/BulletFatExplosionFire 1")) {
+        if (auto* fx = ResourceMgr::Load<GameObject>("Effect/prefab/BulletFatExplosionFire 1")) {
             GameObject* copy = engine::Instantiate(fx, ball->transform());
             hitedEffect = copy;
             hitedEffectPS = copy->GetComponentInChildren<engine::ParticleSystem>(true);

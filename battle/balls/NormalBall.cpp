@@ -5,6 +5,7 @@
 #include "engine/core/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "framework/resources/ResourceMgr.h"
 
 void NormalBall::MyAwake() {
     if (!ball) return;
@@ -49,7 +50,7 @@ void NormalBall::ChangeColor() {
     if (colorType == oldColorType) return;
     oldColorType = colorType;
     if (!m_mesh) return;
-    if (auto* m = engine::Resources::Load<engine::Material>(BandMaterial(colorType))) m_mesh->set_sharedMaterial(m);
+    if (auto* m = ResourceMgr::Load<engine::Material>(BandMaterial(colorType))) m_mesh->set_sharedMaterial(m);
 }
 
 VT_REGISTER_COMPONENT(NormalBall)

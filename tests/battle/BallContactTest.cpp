@@ -173,6 +173,11 @@ TEST_F(BallContact, NumberAndHitSparkShowOnTheBall) {
 
     b->OnDamage(20, Vector3(0.4f, 5.5f, 0));
     EXPECT_EQ(b->text_num->text, "100");
+    // Large amounts keep one decimal, cut and never rounded.
+    BaseBall* big = Spawn(Vector3(-3, 6, 0), 4, 15670, 0.0f);
+    EXPECT_EQ(big->text_num->text, "15.6k");
+    big->OnDamage(15000, Vector3(-3, 6, 0));
+    EXPECT_EQ(big->text_num->text, "670");
     EXPECT_EQ(b->hitedEffect->transform()->position(), Vector3(0.4f, 5.5f, 0));
     EXPECT_TRUE(b->hitedEffectPS->isEmitting());
 

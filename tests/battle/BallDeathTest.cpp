@@ -9,6 +9,7 @@
 #include "battle/balls/NormalBall.h"
 #include "debug/keyCode.h"
 #include "framework/core/EventName.h"
+#include "framework/resources/EffectMgr.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -19,6 +20,7 @@ class BallDeath : public vt_test::BallField {
 protected:
     void SetUp() override {
         BallField::SetUp();
+        effects = gameMain->AddComponent<EffectMgr>();
         listener = GameObject::Create("listener");
         EventMgr::AddEventListener(EventName::BALL_DEAD, listener, [this](const EventArg& a) {
             // What a listener may read of the dying ball, during the call.
@@ -29,6 +31,8 @@ protected:
             log.push_back("daed L" + std::to_string(b->level) + (b->dead ? " dead" : " live"));
             // The death's own vibration comes first.
             vibrationsAtDeath.push_back(Vibrations().empty() ? 0 : Vibrations().back());
+            // ... and its explosion right after the event.
+            explosionsAtDeath.push_back(effects->explosionCount);
             deadPositions.push_back(go->transform()->position());
             energies.push_back(b->dragEnergy);
         });
@@ -48,6 +52,8 @@ protected:
     std::vector<Vector3> deadPositions;
     std::vector<int> energies;
     std::vector<int> vibrationsAtDeath;
+    std::vector<int> explosionsAtDeath;
+    EffectMgr* effects = nullptr;
 };
 
 TEST_F(BallDeath, SplitGivesTwoChildrenWithTheSpecifiedHitPointsPlacesAndSpeeds) {
@@ -103,6 +109,7 @@ TEST_F(BallDeath, LevelThreeBallDiesSevenTimesInOrder) {
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[0], "daed L3 live");
     EXPECT_EQ(log[1], "kill balls=2");
+    ASSERT_EQ(effects->explosionCount, 1);
 
     int guard = 0;
     while (!mgr->balls.empty() && guard++ < 100) mgr->balls.front()->OnDamage(1000, Vector3(0, 6, 0));
@@ -116,6 +123,8 @@ TEST_F(BallDeath, LevelThreeBallDiesSevenTimesInOrder) {
     EXPECT_EQ(Count("kill with data"), 0) << "\"kill_ball\" carries nothing from a ball";
     EXPECT_EQ(BattleModel::Instance()->killBalls, 7);
     EXPECT_EQ(vibrationsAtDeath, std::vector<int>(7, 15));
+    EXPECT_EQ(explosionsAtDeath, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(effects->explosionCount, 7);
     // 15 at every death, level x 10 at every split; the kills took the oldest ball first.
     EXPECT_EQ(Vibrations(), (std::vector<int>{15, 30, 15, 20, 15, 20, 15, 15, 15, 15}));
     EXPECT_EQ(int(energies.size()), 7);

@@ -37,12 +37,8 @@ protected:
         ResetBallHost();
         BallMgr::pool.clear();
         BallBuffMgr::iceDebuffDic.clear();
-        BattleModel* bm = BattleModel::Instance();
-        bm->gameState = BattleModel::GAME_STATE::PLAYING;
-        bm->killBalls = 0;
-        bm->goldCount = 0;
-        bm->Energy = 0.0f;
-        bm->MouseUping = false;
+        BattleModel::ResetForTests();
+        BattleModel::Instance()->gameState = BattleModel::GAME_STATE::PLAYING;
         gameMain = engine::GameObject::Create("GameMain");
         mgr = gameMain->AddComponent<BallMgr>();
         buffs = gameMain->AddComponent<BallBuffMgr>();
@@ -51,6 +47,7 @@ protected:
         BallMgr::pool.clear();
         BallBuffMgr::iceDebuffDic.clear();
         WorldTest::TearDown();
+        BattleModel::ResetForTests();
         EventMgr::ResetForTests();
         ResetBallHost();
     }
