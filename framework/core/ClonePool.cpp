@@ -7,13 +7,21 @@
 
 using engine::GameObject;
 
+// Walks the hierarchy in place: pools take objects back every frame, and must not allocate.
 void ClonePool::Quiet(GameObject* o) {
     if (!o) return;
-    for (auto* mb : o->GetComponentsInChildren<engine::MonoBehaviour>(true)) mb->StopAllCoroutines();
+    for (auto& c : o->components())
+        if (!c->destroying_)
+            if (auto* mb = dynamic_cast<engine::MonoBehaviour*>(c.get())) mb->StopAllCoroutines();
+    for (engine::Transform* child : o->transform()->children()) Quiet(child->gameObject());
 }
 
 GameObject* ClonePool::Take(std::string_view templateName) {
-    auto it = pools_.find(CopyName(templateName));
+    // The key is built in a buffer kept between calls, so a take allocates nothing.
+    static std::string key;
+    key.assign(templateName);
+    key.append("(Clone)");
+    auto it = pools_.find(key);
     if (it == pools_.end()) return nullptr;
     auto& idle = it->second;
     while (!idle.empty()) {
