@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,7 +42,7 @@ class BulletPoolTest : public vt_test::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        assets = fs::path(::testing::TempDir()) / "vt-bulletpool" / "assets";
+        assets = fs::path(::testing::TempDir()) / ("vt-bulletpool-" + std::to_string(::getpid())) / "assets";
         fs::create_directories(assets / "Resources/Bullet");
         std::ofstream(assets / "Resources/Bullet/Probe.prefab")
             << R"({ "name": "Probe", "tag": "bullet", "components": [ { "type": "PoolProbeBullet" } ] })";

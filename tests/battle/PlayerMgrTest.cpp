@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -51,7 +52,7 @@ class PlayerMgrTest : public vt_test::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        assets = fs::path(::testing::TempDir()) / "vt-playermgr" / "assets";
+        assets = fs::path(::testing::TempDir()) / ("vt-playermgr-" + std::to_string(::getpid())) / "assets";
         fs::remove_all(assets);
         fs::create_directories(assets / "Resources/Util");
         fs::create_directories(assets / "Resources/Player");

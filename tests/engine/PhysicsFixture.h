@@ -2,6 +2,7 @@
 // Shared set-up of the physics and input tests: a booted headless engine, a call log, and a
 // component that writes every contact and pointer call into it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -54,7 +55,7 @@ protected:
     void SetUp() override {
         AppOptions o;
         o.headless = true;
-        o.dataDir = ::testing::TempDir() + "vt_engine_physics";
+        o.dataDir = ::testing::TempDir() + "vt_engine_physics-" + std::to_string(::getpid());
         App::Boot(o);
         Log().clear();
     }

@@ -2,6 +2,7 @@
 // A fresh headless world per test: boots the engine modules once, resets the scene and
 // time around each case.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ inline void BootHeadless(int platform = 11, const std::string& dataDir = {}) {
     engine::AppOptions o;
     o.headless = true;
     o.platform = platform;
-    o.dataDir = dataDir.empty() ? ::testing::TempDir() + "vt-data" : dataDir;
+    // One folder per process: ctest runs cases side by side.
+    o.dataDir = dataDir.empty() ? ::testing::TempDir() + "vt-data-" + std::to_string(::getpid()) : dataDir;
     o.hasSeed = true;
     o.seed = 1234;
     engine::App::Boot(o);
