@@ -149,3 +149,40 @@ TEST_F(TankBattleTest, BallReachingTheTankLosesTheStage) {
 }
 
 }  // namespace
+
+namespace {
+
+class FirstBattleTest : public vt_test::FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        BulletMgr::pool.Clear();
+        PlayerMgr::pool.Clear();
+    }
+    void TearDown() override {
+        FrameworkTest::TearDown();
+        BulletMgr::pool.Clear();
+        PlayerMgr::pool.Clear();
+    }
+};
+
+// A fresh install: the loading panel hands over straight into level 1 of the first map.
+TEST_F(FirstBattleTest, FreshInstallEntersStage101WithItsTank) {
+    int starts = 0, cars = 0;
+    EventMgr::AddEventListener(EventName::START_CHAPTER, this, [&](const EventArg&) { ++starts; });
+    EventMgr::AddEventListener(EventName::UPDATE_CAR, this, [&](const EventArg&) { ++cars; });
+    ASSERT_TRUE(LoadScene("Scenes/Start.scene"));
+    App::StepSeconds(0.9, kDt);
+    EXPECT_EQ(starts, 0) << "nothing starts before the loading panel's second";
+    App::StepSeconds(0.3, kDt);
+    BattleModel* model = BattleModel::Instance();
+    ASSERT_TRUE(model->playerModel);
+    EXPECT_FALSE(model->playerModel->isCommonGuide);
+    EXPECT_EQ(model->Chapter(), 101);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(cars, 1);
+    EXPECT_EQ(model->gameState, GAME_STATE::PLAYING);
+    EXPECT_NE(PlayerMgr::Player(), nullptr) << "the tank stands on the field";
+}
+
+}  // namespace
