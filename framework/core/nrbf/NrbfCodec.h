@@ -255,6 +255,34 @@ inline ListParts ReadListHeader(BuildContext& c, const Object& o, std::string_vi
     return p;
 }
 
+// The head of a generic list record: a reference to the class met before, or the class with
+// its three members "_items", "_size", "_version"; true when the member types must follow.
+inline bool BeginListRecord(Writer& w, const std::string& name, int32_t id) {
+    if (int32_t meta = w.ClassObject(name)) {
+        w.Record(RecordType::ClassWithId);
+        w.I32(id);
+        w.I32(meta);
+        return false;
+    }
+    w.Record(RecordType::SystemClassWithMembersAndTypes);
+    w.I32(id);
+    w.String(name);
+    w.I32(3);
+    w.String("_items");
+    w.String("_size");
+    w.String("_version");
+    return true;
+}
+
+// The list's members: a reference to its items array (written later), its size, version 0.
+inline int32_t ListItemsReference(Writer& w, int32_t size) {
+    int32_t arr = w.NewId();
+    w.Reference(arr);
+    w.I32(size);
+    w.I32(0);
+    return arr;
+}
+
 template <>
 struct FieldCodec<List<int32_t>> {
     static constexpr BinaryType kBinary = BinaryType::SystemClass;
@@ -262,18 +290,7 @@ struct FieldCodec<List<int32_t>> {
     static void TypeInfo(Writer& w, int32_t) { w.String(Name()); }
     static void WriteList(Writer& w, const List<int32_t>& v, int32_t id) {
         std::string name = Name();
-        if (int32_t meta = w.ClassObject(name)) {
-            w.Record(RecordType::ClassWithId);
-            w.I32(id);
-            w.I32(meta);
-        } else {
-            w.Record(RecordType::SystemClassWithMembersAndTypes);
-            w.I32(id);
-            w.String(name);
-            w.I32(3);
-            w.String("_items");
-            w.String("_size");
-            w.String("_version");
+        if (BeginListRecord(w, name, id)) {
             w.U8(uint8_t(BinaryType::PrimitiveArray));
             w.U8(uint8_t(BinaryType::Primitive));
             w.U8(uint8_t(BinaryType::Primitive));
@@ -282,10 +299,7 @@ struct FieldCodec<List<int32_t>> {
             w.U8(uint8_t(PrimitiveType::Int32));
             w.RememberClass(name, id);
         }
-        int32_t arr = w.NewId();
-        w.Reference(arr);
-        w.I32(int32_t(v.size()));
-        w.I32(0);
+        int32_t arr = ListItemsReference(w, int32_t(v.size()));
         w.Defer([&w, &v, arr] { WriteIntArray(w, v, arr); });
     }
     static void Write(Writer& w, const List<int32_t>& v) {
@@ -389,18 +403,7 @@ struct FieldCodec<List<R>> {
     static void WriteList(Writer& w, const List<R>& v, int32_t id) {
         std::string name = Name();
         int32_t lib = w.LibraryId();
-        if (int32_t meta = w.ClassObject(name)) {
-            w.Record(RecordType::ClassWithId);
-            w.I32(id);
-            w.I32(meta);
-        } else {
-            w.Record(RecordType::SystemClassWithMembersAndTypes);
-            w.I32(id);
-            w.String(name);
-            w.I32(3);
-            w.String("_items");
-            w.String("_size");
-            w.String("_version");
+        if (BeginListRecord(w, name, id)) {
             w.U8(uint8_t(BinaryType::Class));
             w.U8(uint8_t(BinaryType::Primitive));
             w.U8(uint8_t(BinaryType::Primitive));
@@ -410,10 +413,7 @@ struct FieldCodec<List<R>> {
             w.U8(uint8_t(PrimitiveType::Int32));
             w.RememberClass(name, id);
         }
-        int32_t arr = w.NewId();
-        w.Reference(arr);
-        w.I32(int32_t(v.size()));
-        w.I32(0);
+        int32_t arr = ListItemsReference(w, int32_t(v.size()));
         w.Defer([&w, &v, arr, lib] {
             w.Record(RecordType::BinaryArray);
             w.I32(arr);
