@@ -206,6 +206,26 @@ private:
         return PrimitiveType(p);
     }
 
+    // The extra type information after a member's or element's binary type: the primitive
+    // kind (Null for the others), a class name, or a class name and its library id.
+    PrimitiveType AdditionalInfo(BinaryType t) {
+        switch (t) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray:
+                return PrimType();
+            case BinaryType::SystemClass:
+                String();
+                break;
+            case BinaryType::Class:
+                String();
+                I32();
+                break;
+            default:
+                break;
+        }
+        return PrimitiveType::Null;
+    }
+
     [[noreturn]] void Unexpected(uint8_t tag, const char* where) {
         const char* n = RecordName(tag);
         if (!n)
@@ -249,21 +269,7 @@ private:
             c.types[size_t(i)] = BinaryType(t);
         }
         for (int32_t i = 0; i < n; ++i) {
-            switch (c.types[size_t(i)]) {
-                case BinaryType::Primitive:
-                case BinaryType::PrimitiveArray:
-                    c.prims[size_t(i)] = PrimType();
-                    break;
-                case BinaryType::SystemClass:
-                    String();
-                    break;
-                case BinaryType::Class:
-                    String();
-                    I32();
-                    break;
-                default:
-                    break;
-            }
+            c.prims[size_t(i)] = AdditionalInfo(c.types[size_t(i)]);
         }
         CountValues(size_t(n));
         return c;
@@ -418,22 +424,7 @@ private:
                 uint8_t t = U8();
                 if (t > uint8_t(BinaryType::PrimitiveArray))
                     Fail("bad array element type " + std::to_string(t));
-                PrimitiveType prim = PrimitiveType::Null;
-                switch (BinaryType(t)) {
-                    case BinaryType::Primitive:
-                    case BinaryType::PrimitiveArray:
-                        prim = PrimType();
-                        break;
-                    case BinaryType::SystemClass:
-                        String();
-                        break;
-                    case BinaryType::Class:
-                        String();
-                        I32();
-                        break;
-                    default:
-                        break;
-                }
+                PrimitiveType prim = AdditionalInfo(BinaryType(t));
                 if (BinaryType(t) == BinaryType::Primitive) {
                     Object& o = NewObject(Object::Kind::PrimitiveArray, id);
                     PrimitiveElements(o, length, prim);
