@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "battle/balls/BallBuffMgr.h"
 #include "battle/balls/BallMgr.h"
@@ -26,13 +25,14 @@
 #include "engine/render/TextMesh.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/EventName.h"
+#include "framework/core/GameClock.h"
+#include "framework/core/TaskCheck.h"
 #include "framework/core/Util.h"
 #include "framework/host/AppMgr.h"
 #include "framework/resources/AudioMgr.h"
 #include "framework/resources/EffectMgr.h"
 #include "framework/resources/ResourceMgr.h"
 #include "framework/ui/NumShow.h"
-#include "screens/stagemap/StageNodeModule.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -43,16 +43,6 @@ constexpr float TOP_LIMIT = 15.0f;
 constexpr float GROUND_PAUSE = 0.0625f;
 const Vector3 HIDDEN_POS(50.0f, 50.0f, 50.0f);
 const Vector3 SHOWN_POS(0.0f, 10.0f, 0.0f);
-
-// The local date and time, as the spawn code joins it into a ball's identity.
-std::string NowText() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y/%m/%d %H:%M:%S", &tm);
-    return buf;
-}
 
 void SetLayerRecursive(GameObject* go, int layer) {
     go->set_layer(layer);
@@ -120,7 +110,7 @@ void BaseBall::Awake() {
 }
 
 void BaseBall::OnInit(const BallData& data) {
-    code = std::to_string(Util::Random(0, 999999999)) + std::to_string(Util::Random(0, 999999999)) + NowText();
+    code = std::to_string(Util::Random(0, 999999999)) + std::to_string(Util::Random(0, 999999999)) + GameClock::NowText();
 
     speedx = data.speedx;
     speedy = data.speedy;
@@ -383,7 +373,7 @@ void BaseBall::OnDie() {
     }
 
     EventMgr::DispachEvent(EventName::KILL_BALL);
-    StageNodeModule::CheckWipeOutBall(id);
+    TaskCheck::Get().CheckWipeOutBall(id);
     dying_ = false;
 }
 

@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+
+class BattleItemView;
+
 class BuffMgr {
 public:
     // Lists a buff by class name (once; a second add restarts it, which changes nothing yet).
@@ -16,6 +20,10 @@ public:
     static void RemoveAllBuff(bool isForce);
     // Returns the item pickups on the field to their pool (none exist yet).
     static void ClearProps() {}
+    // Makes an item pickup granting `buffType`; no item exists yet, so nothing drops.
+    static BattleItemView* CreatProps(std::string_view buffType) { (void)buffType; return nullptr; }
+    // The item pickups lying on the field.
+    static inline std::vector<engine::Ref<engine::GameObject>> propsList;
 
 private:
     static std::vector<std::string>& Buffs();

@@ -15,8 +15,5 @@ public:
     void EnterStage(int level);
     bool GetHeroGame() const { return false; }
     bool GetSpeedGame() const { return false; }
-    // Task checks on a destroyed ball; they come with the tasks.
-    static void CheckWipeOutBall(int /*ballId*/) {}
-
     int currGameLevel = 0;  // the selected map
 };
