@@ -3,4 +3,4 @@
 #include "framework/core/ConfigMgr.h"
 
 static_assert(nrbf::Record<BeltwayBossSkillConfig>);
-VT_CONFIG_LIST(BeltwayBossSkillConfig);
+VT_CONFIG_LIST(BeltwayBossSkillConfig, 8);

@@ -3,4 +3,4 @@
 #include "framework/core/ConfigMgr.h"
 
 static_assert(nrbf::Record<BossConfig>);
-VT_CONFIG_LIST(BossConfig);
+VT_CONFIG_LIST(BossConfig, 3);

@@ -3,4 +3,4 @@
 #include "framework/core/ConfigMgr.h"
 
 static_assert(nrbf::Record<BossSkillConfig>);
-VT_CONFIG_LIST(BossSkillConfig);
+VT_CONFIG_LIST(BossSkillConfig, 6);

@@ -3,4 +3,4 @@
 #include "framework/core/ConfigMgr.h"
 
 static_assert(nrbf::Record<DragonClawBossConfig>);
-VT_CONFIG_LIST(DragonClawBossConfig);
+VT_CONFIG_LIST(DragonClawBossConfig, 9);

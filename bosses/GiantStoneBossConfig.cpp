@@ -3,4 +3,4 @@
 #include "framework/core/ConfigMgr.h"
 
 static_assert(nrbf::Record<GiantStoneBossConfig>);
-VT_CONFIG_LIST(GiantStoneBossConfig);
+VT_CONFIG_LIST(GiantStoneBossConfig, 11);

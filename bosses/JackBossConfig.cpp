@@ -3,4 +3,4 @@
 #include "framework/core/ConfigMgr.h"
 
 static_assert(nrbf::Record<JackBossConfig>);
-VT_CONFIG_LIST(JackBossConfig);
+VT_CONFIG_LIST(JackBossConfig, 10);

@@ -3,4 +3,4 @@
 #include "framework/core/ConfigMgr.h"
 
 static_assert(nrbf::Record<QualityConfig>);
-VT_CONFIG_LIST(QualityConfig);
+VT_CONFIG_LIST(QualityConfig, 5);

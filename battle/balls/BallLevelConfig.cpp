@@ -13,4 +13,4 @@ void DeriveBounceSpeeds(List<BallLevelConfig>& rows) {
 }
 }  // namespace
 
-VT_CONFIG_LIST(BallLevelConfig, &DeriveBounceSpeeds);
+VT_CONFIG_LIST(BallLevelConfig, 1, &DeriveBounceSpeeds);

@@ -3,4 +3,4 @@
 #include "framework/core/ConfigMgr.h"
 
 static_assert(nrbf::Record<ChapterConfig>);
-VT_CONFIG_LIST(ChapterConfig);
+VT_CONFIG_LIST(ChapterConfig, 2);

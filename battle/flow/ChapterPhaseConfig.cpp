@@ -3,4 +3,4 @@
 #include "framework/core/ConfigMgr.h"
 
 static_assert(nrbf::Record<ChapterPhaseConfig>);
-VT_CONFIG_LIST(ChapterPhaseConfig);
+VT_CONFIG_LIST(ChapterPhaseConfig, 7);

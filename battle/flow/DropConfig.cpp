@@ -3,4 +3,4 @@
 #include "framework/core/ConfigMgr.h"
 
 static_assert(nrbf::Record<DropConfig>);
-VT_CONFIG_LIST(DropConfig);
+VT_CONFIG_LIST(DropConfig, 4);

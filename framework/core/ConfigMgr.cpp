@@ -28,17 +28,8 @@ void ConfigMgr::Register(ListType type) {
 void ConfigMgr::InitConfig() {
     lists_.clear();
     std::vector<const ListType*> order;
-    for (const std::string& name : loadOrder_) {
-        auto it = Types().find(name);
-        if (it == Types().end()) {
-            engine::Debug::LogError("配置表缺失: config/" + name);
-            continue;
-        }
-        order.push_back(&it->second);
-    }
-    for (const auto& [name, type] : Types())
-        if (std::find(loadOrder_.begin(), loadOrder_.end(), name) == loadOrder_.end()) order.push_back(&type);
-
+    for (const auto& [name, type] : Types()) order.push_back(&type);
+    std::stable_sort(order.begin(), order.end(), [](const ListType* a, const ListType* b) { return a->rank < b->rank; });
     for (const ListType* type : order) {
         const std::string path = "config/" + type->name;
         lists_[type->name] = nullptr;

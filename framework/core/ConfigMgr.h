@@ -1,7 +1,7 @@
 #pragma once
 // The configuration lists, loaded once at start-up and read-only afterwards. Each row type
-// registers its list "config/<Row>" from its own source file (VT_CONFIG_LIST); start-up names the
-// order they load in. A list that could not be read is empty for everyone (its failure is in
+// registers its list "config/<Row>" from its own source file (VT_CONFIG_LIST) with its place in
+// the order of loading. A list that could not be read is empty for everyone (its failure is in
 // the log).
 #include <cstdint>
 #include <functional>
@@ -25,6 +25,7 @@ public:
     // its stream from the readable JSON source (an array of rows).
     struct ListType {
         std::string name;
+        int rank = 0;  // lists load by rank, then by name
         std::function<std::shared_ptr<void>(std::span<const uint8_t>)> load;
         std::function<bool(const nlohmann::json&, std::vector<uint8_t>&, std::string&)> generate;
     };
@@ -32,10 +33,7 @@ public:
     // The one instance, made on the first call.
     static ConfigMgr* GetInstance();
 
-    // The order of loading: these row names first, in this order; any other registered list
-    // after them, by name. Set once by start-up.
-    void SetLoadOrder(std::vector<std::string> order) { loadOrder_ = std::move(order); }
-    // Loads every registered list, replacing what was loaded before.
+    // Loads every registered list in the order of their ranks, replacing what was loaded before.
     void InitConfig();
 
     // The rows of T's list; empty before InitConfig or when the list could not be read.
@@ -53,9 +51,9 @@ public:
     // A row type's registration; `fixUp` runs on the rows once they are read.
     template <class T>
     struct Registrar {
-        explicit Registrar(void (*fixUp)(List<T>&) = nullptr) {
+        explicit Registrar(int rank, void (*fixUp)(List<T>&) = nullptr) {
             static const RecordRegistry::Registrar<T> record;
-            Register({std::string(nrbf::ClassNameOf<T>()),
+            Register({std::string(nrbf::ClassNameOf<T>()), rank,
                       [fixUp](std::span<const uint8_t> bytes) -> std::shared_ptr<void> {
                           std::unique_ptr<List<T>> rows = SerializeMgr::Deserialize<List<T>>(bytes);
                           if (!rows) return nullptr;
@@ -85,10 +83,9 @@ private:
         return true;
     }
 
-    std::vector<std::string> loadOrder_;
     std::map<std::string, std::shared_ptr<void>, std::less<>> lists_;
 };
 
-// In the row type's own source file: the list "config/<T>" loads at start-up (and streams may
-// carry T). The optional second argument is a function fixing the rows up once read.
+// In the row type's own source file: the list "config/<T>" loads at start-up in the place `rank`
+// gives it (and streams may carry T). The optional third argument fixes the rows up once read.
 #define VT_CONFIG_LIST(T, ...) static const ConfigMgr::Registrar<T> vt_config_registrar_##T{__VA_ARGS__}

@@ -62,11 +62,6 @@ void GameControl::Start() {
 
 void GameControl::InitConfig() {
     Step("InitConfig");
-    // The lists load in this order; each row type registers its own list.
-    ConfigMgr::GetInstance()->SetLoadOrder({"BallLevelConfig", "ChapterConfig", "BossConfig", "DropConfig",
-                                            "QualityConfig", "BossSkillConfig", "ChapterPhaseConfig",
-                                            "BeltwayBossSkillConfig", "DragonClawBossConfig", "JackBossConfig",
-                                            "GiantStoneBossConfig"});
     ConfigMgr::GetInstance()->InitConfig();
     Chain("InitModel", STEP_DELAY);
 }
