@@ -34,11 +34,8 @@
 #include "framework/resources/EffectMgr.h"
 #include "framework/resources/ResourceMgr.h"
 #include "framework/ui/UIMgr.h"
+#include "framework/ui/SettlementResult.h"
 #include "framework/ui/UIModuleMgr.h"
-#include "screens/hud/BattlePanel.h"
-#include "screens/results/BossSettlementPanel.h"
-#include "screens/results/SettlementModule.h"
-#include "screens/results/SettlementPanel.h"
 
 VT_REGISTER_COMPONENT(BattleControl)
 
@@ -49,7 +46,7 @@ namespace {
 constexpr float kFieldDepth = 15.0f;
 constexpr float kVictoryEffectSeconds = 3.0f;
 
-SettlementModule* Settlement() { return UIModuleMgr::Instance()->GetModule<SettlementModule>(); }
+SettlementResult* Settlement() { return UIModuleMgr::Instance()->GetModuleAs<SettlementResult>("SettlementModule"); }
 }  // namespace
 
 std::span<const engine::MethodEntry> BattleControl::Methods() const {
@@ -161,13 +158,13 @@ void BattleControl::Win() {
 
     StageMgr* stage = StageMgr::Instance();
     if (stage && stage->GetCurrIsMaxLevel()) {
-        UIMgr::Instance()->OpenPanel<BossSettlementPanel>(true);
+        UIMgr::Instance()->OpenWindow("BossSettlementPanel", true);
         // The boss's coins are collected for 5 s before the result is banked.
         Invoke("PickingUpGold", 5.0f);
         model->gameState = GAME_STATE::WIN;
     } else {
-        if (SettlementModule* settlement = Settlement()) settlement->SetIsWin(true);
-        UIMgr::Instance()->OpenPanel<SettlementPanel>(true);
+        if (SettlementResult* settlement = Settlement()) settlement->SetIsWin(true);
+        UIMgr::Instance()->OpenWindow("SettlementPanel", true);
         model->gameState = GAME_STATE::HOME;
     }
     EventMgr::DispachEvent(EventName::SAVE_GAME);
@@ -176,7 +173,7 @@ void BattleControl::Win() {
 
 void BattleControl::PickingUpGold() {
     BattleModel::Instance()->gameState = GAME_STATE::HOME;
-    if (SettlementModule* settlement = Settlement()) settlement->SetIsWin(true);
+    if (SettlementResult* settlement = Settlement()) settlement->SetIsWin(true);
 }
 
 void BattleControl::OnLose(const EventArg&) { Lose(); }
@@ -192,8 +189,8 @@ void BattleControl::Lose() {
     if (BasePlayer* tank = PlayerMgr::Player()) tank->OnDie();
     if (audio) audio->PlayOneShot("loseAudio");
     BuffMgr::RemoveAllBuff(true);
-    if (SettlementModule* settlement = Settlement()) settlement->SetIsWin(false);
-    UIMgr::Instance()->OpenPanel<SettlementPanel>(true);
+    if (SettlementResult* settlement = Settlement()) settlement->SetIsWin(false);
+    UIMgr::Instance()->OpenWindow("SettlementPanel", true);
     EventMgr::DispachEvent(EventName::SAVE_GAME);
     if (SkillMgr* skills = SkillMgr::Instance()) skills->ClearSkill();
 }
@@ -208,8 +205,8 @@ void BattleControl::StartChapter(const EventArg&) {
     }
     EventMgr::DispachEvent(EventName::SAVE_GAME);
     GlobalConfig::RenderOrder = 2000;
-    BattlePanel::ballRate = 0.0f;
-    BattlePanel::bossRate = 0.0f;
+    BattleModel::ballRate = 0.0f;
+    BattleModel::bossRate = 0.0f;
 
     BulletMgr::ClearBullet();
     GoldMgr::ClearGold();

@@ -37,6 +37,11 @@ public:
     static inline float BALL_SPEED_X = 0.03f;   // units per frame
     static inline float EPSILON = 0.000001f;
 
+    // Shares of the stage progress: balls, and in boss stages the boss's damage. The HUD fills
+    // and draws them; the stage result shows their sum after a loss.
+    static inline float ballRate = 0.0f;
+    static inline float bossRate = 0.0f;
+
     static BattleModel* Instance();
 
     // Deaths one ball of level 1..4 produces with all its splits (2^level - 1).

@@ -25,6 +25,14 @@ public:
         if (!m) LogMissing(T::kTypeName);
         return m;
     }
+    // The module registered under `className` seen through an interface it implements; null,
+    // with a logged error, when there is none or it does not implement I.
+    template <class I>
+    I* GetModuleAs(std::string_view className) {
+        I* m = dynamic_cast<I*>(Find(className));
+        if (!m) LogMissing(className);
+        return m;
+    }
     // Registers `module` under `className`, in place of a module already registered under it
     // (keeping its place in the order), else last.
     void Register(std::string className, std::unique_ptr<UIModuleBase> module);
