@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/tween/Tween.h"
+#include "framework/core/ClonePool.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/EventName.h"
 #include "framework/resources/ResourceMgr.h"
@@ -24,7 +25,6 @@ engine::Ref<BallMgr> BallMgr::instance;
 std::unordered_map<std::string, std::vector<engine::Ref<GameObject>>> BallMgr::pool;
 
 namespace {
-const Vector3 PARK(10000.0f, 10000.0f, 10000.0f);
 
 // A pooled ball takes no running tween into its next spawn.
 void KillTweens(engine::Transform* t) {
@@ -129,7 +129,7 @@ GameObject* BallMgr::Return(GameObject* o) {
     // Returning twice must not hand the same object out twice.
     if (std::find(list.begin(), list.end(), engine::Ref<GameObject>(o)) == list.end()) list.emplace_back(o);
     if (parent) o->transform()->SetParent(parent->transform());
-    o->transform()->set_position(PARK);
+    o->transform()->set_position(ClonePool::Parking());
     o->transform()->set_localScale(Vector3(1.0f));
     KillTweens(o->transform());
     if (auto* b = o->GetComponent<BaseBall>()) b->OnReturnedToPool();

@@ -10,6 +10,7 @@
 #include "battle/balls/LayerMgr.h"
 #include "battle/balls/TagType.h"
 #include "battle/flow/BattleModel.h"
+#include "battle/flow/Playfield.h"
 #include "battle/tank/BuffMgr.h"
 #include "battle/tank/BulletBase.h"
 #include "battle/tank/BulletMgr.h"
@@ -39,7 +40,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float TOP_LIMIT = 15.0f;
 constexpr float GROUND_PAUSE = 0.0625f;
 const Vector3 HIDDEN_POS(50.0f, 50.0f, 50.0f);
 const Vector3 SHOWN_POS(0.0f, 10.0f, 0.0f);
@@ -54,7 +54,7 @@ BallBounds Bounds() {
     b.left = BattleModel::SCREEN_LEFT;
     b.right = BattleModel::SCREEN_RIGHT;
     b.bottom = BattleModel::SCREEN_BOTTON;
-    b.top = TOP_LIMIT;
+    b.top = PLAYFIELD_TOP;
     b.gravity = BattleModel::GRAVITY;
     return b;
 }

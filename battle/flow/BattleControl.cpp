@@ -21,6 +21,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/ComponentRegistry.h"
+#include "framework/core/ClonePool.h"
 #include "framework/core/ConfigMgr.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/EventName.h"
@@ -83,7 +84,7 @@ void BattleControl::Start() {
     if (bossTemplate) {
         engine::GameObject* copy = engine::Instantiate(bossTemplate);
         if (auto* bossComponent = copy->GetComponent<BaseBoss>()) bossComponent->set_enabled(false);
-        copy->transform()->set_position(engine::Vector3(10000.0f));
+        copy->transform()->set_position(ClonePool::Parking());
         boss = copy;
         engine::Ref<engine::GameObject> warm = copy;
         StartCoroutine(TimeDelay(

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/flow/Playfield.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -33,7 +34,7 @@ public:
     static inline float SCREEN_BOTTON = 0.0f;
     static inline float SCREEN_TOP = 13.0f;
     static inline float BULLET_SPEED = 0.3f;    // units per frame
-    static inline float GRAVITY = -0.0035f;     // units per frame squared
+    static inline float GRAVITY = PLAYFIELD_GRAVITY;
     static inline float BALL_SPEED_X = 0.03f;   // units per frame
     static inline float EPSILON = 0.000001f;
 
