@@ -162,18 +162,18 @@ void BattleControl::Win() {
         UIMgr::Instance()->OpenWindow("BossSettlementPanel", true);
         // The boss's coins are collected for 5 s before the result is banked.
         Invoke("PickingUpGold", 5.0f);
-        model->gameState = GAME_STATE::WIN;
+        BattleControl::SetGameState(GAME_STATE::WIN);
     } else {
         if (SettlementResult* settlement = Settlement()) settlement->SetIsWin(true);
         UIMgr::Instance()->OpenWindow("SettlementPanel", true);
-        model->gameState = GAME_STATE::HOME;
+        BattleControl::SetGameState(GAME_STATE::HOME);
     }
     EventMgr::DispachEvent(EventName::SAVE_GAME);
     if (SkillMgr* skills = SkillMgr::Instance()) skills->ClearSkill();
 }
 
 void BattleControl::PickingUpGold() {
-    BattleModel::Instance()->gameState = GAME_STATE::HOME;
+    BattleControl::SetGameState(GAME_STATE::HOME);
     if (SettlementResult* settlement = Settlement()) settlement->SetIsWin(true);
 }
 
@@ -185,7 +185,7 @@ void BattleControl::Lose() {
     AudioMgr* audio = AudioMgr::Instance();
     if (audio) audio->StopMusic();
     AppMgr::GetInstance()->Vibrate(200);
-    model->gameState = GAME_STATE::DEAD;
+    BattleControl::SetGameState(GAME_STATE::DEAD);
     EventMgr::DispachEvent(EventName::PLAYER_DEAD);
     if (BasePlayer* tank = PlayerMgr::Player()) tank->OnDie();
     if (audio) audio->PlayOneShot("loseAudio");
@@ -223,7 +223,7 @@ void BattleControl::StartChapter(const EventArg&) {
     if (model->GetPlayerModel() && !GuideFinished()) {
         if (BallMgr* balls = BallMgr::instance.get()) balls->guideSteps = 0;
     }
-    model->gameState = GAME_STATE::PLAYING;
+    BattleControl::SetGameState(GAME_STATE::PLAYING);
     model->goldCount = 0;
 }
 
@@ -241,7 +241,7 @@ void BattleControl::ClearChapter(const EventArg&) {
 
 void BattleControl::WaitRest(const EventArg&) {
     if (PlayerMgr::Player()) EventMgr::DispachEvent(EventName::PLAYER_MOVE_TO_CENTER);
-    BattleModel::Instance()->gameState = GAME_STATE::HOME;
+    BattleControl::SetGameState(GAME_STATE::HOME);
 }
 
 void BattleControl::UpdateCar(const EventArg&) { PlayerMgr::CreatePlayer(); }

@@ -47,7 +47,8 @@ public:
 
     // Deaths one ball of level 1..4 produces with all its splits (2^level - 1).
     std::array<int, 4> COUNT_ARRAY{1, 3, 7, 15};
-    GAME_STATE gameState = GAME_STATE::HOME;
+    // Read here; changed only by the director (BattleControl::SetGameState).
+    const GAME_STATE& gameState = gameState_;
     int maxBlood = 100;
     int minBlood = 80;
     int ballLevelMin = 1;
@@ -97,8 +98,7 @@ public:
     // After a win: the player's highest won stage becomes the current one when higher.
     void SetPlayerModelChapter();
 
-    GAME_STATE GameState() const { return gameState; }
-    void SetGameState(GAME_STATE s) { gameState = s; }
+    GAME_STATE GameState() const { return gameState_; }
     float Damage() const { return damage; }
     void SetDamage(float d) { damage = d; }
     int TotalBalls() const { return totalBalls; }
@@ -119,4 +119,8 @@ private:
     BattleModel();
     ~BattleModel();
     friend struct std::default_delete<BattleModel>;
+
+private:
+    friend class BattleControl;
+    GAME_STATE gameState_ = GAME_STATE::HOME;
 };

@@ -9,6 +9,7 @@
 #include "battle/balls/BallBuffMgr.h"
 #include "battle/balls/BallMgr.h"
 #include "battle/balls/BaseBall.h"
+#include "battle/flow/BattleControl.h"
 #include "battle/flow/BattleModel.h"
 #include "engine/core/GameObject.h"
 #include "framework/core/EventMgr.h"
@@ -38,7 +39,7 @@ protected:
         BallMgr::pool.clear();
         BallBuffMgr::iceDebuffDic.clear();
         BattleModel::ResetForTests();
-        BattleModel::Instance()->gameState = BattleModel::GAME_STATE::PLAYING;
+        BattleControl::SetGameState(BattleModel::GAME_STATE::PLAYING);
         gameMain = engine::GameObject::Create("GameMain");
         mgr = gameMain->AddComponent<BallMgr>();
         buffs = gameMain->AddComponent<BallBuffMgr>();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TankFixture.h"
+#include "battle/flow/BattleControl.h"
 #include "battle/balls/BallMgr.h"
 #include "battle/tank/NormalBullet.h"
 #include "engine/core/Time.h"
@@ -269,9 +270,9 @@ TEST_F(PlayerControlTest, LiftInAnIgnoredFrameStillEndsThePress) {
     MoveAt(1.0f);
     ASSERT_NEAR(BodyX(), 2.0f, 2e-3f);
     for (GAME_STATE state : {GAME_STATE::PAUSE, GAME_STATE::HOME, GAME_STATE::DEAD}) {
-        model->gameState = state;
+        BattleControl::SetGameState(state);
         Lift();
-        model->gameState = GAME_STATE::PLAYING;
+        BattleControl::SetGameState(GAME_STATE::PLAYING);
         const int firesBefore = fires;
         PressAt(-3.0f);
         EXPECT_NEAR(BodyX(), 2.0f, 2e-3f) << "no jump";
@@ -291,14 +292,14 @@ TEST_F(PlayerControlTest, LiftInAnIgnoredFrameStillEndsThePress) {
 TEST_F(PlayerControlTest, HeldThroughAPauseResumesWithoutAJump) {
     PressAt(0.0f);
     Hold(20);
-    model->gameState = GAME_STATE::PAUSE;
+    BattleControl::SetGameState(GAME_STATE::PAUSE);
     const int firesBefore = fires;
     MoveAt(2.0f);
     MoveAt(3.0f);
     EXPECT_NEAR(BodyX(), 0.0f, 2e-3f);
     EXPECT_EQ(fires, firesBefore);
     EXPECT_TRUE(model->MouseUping) << "no finger on the field while paused";
-    model->gameState = GAME_STATE::WIN;  // a boss win still listens
+    BattleControl::SetGameState(GAME_STATE::WIN);  // a boss win still listens
     Hold();
     EXPECT_NEAR(BodyX(), 0.0f, 2e-3f);
     MoveAt(2.5f);

@@ -5,6 +5,7 @@
 #include "battle/balls/BallBuffMgr.h"
 #include "battle/balls/BallMgr.h"
 #include "battle/balls/BaseBall.h"
+#include "battle/flow/BattleControl.h"
 #include "battle/flow/BattleModel.h"
 #include "engine/core/App.h"
 #include "engine/core/Camera.h"
@@ -47,7 +48,7 @@ TEST_F(BallLook, LitSphereInItsColourWithALegibleNumber) {
     // first frame, does not cover the field.
     GameObject::Find("UILayer")->GetComponent<Canvas>()->set_enabled(false);
     ASSERT_TRUE(BallMgr::instance);
-    BattleModel::Instance()->gameState = BattleModel::GAME_STATE::PAUSE;  // hold it still
+    BattleControl::SetGameState(BattleModel::GAME_STATE::PAUSE);  // hold it still
     BallData d;
     d.movingCenter = false;
     BaseBall* b = BallMgr::instance->CreateBall("NormalBall", Vector3(0, 5, 0), 4, 88, &d);
