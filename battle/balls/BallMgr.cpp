@@ -12,6 +12,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StaticResets.h"
 #include "engine/tween/Tween.h"
 #include "framework/core/ClonePool.h"
 #include "framework/core/EventMgr.h"
@@ -211,3 +212,5 @@ void BallMgr::Guide(int step) {
 }
 
 VT_REGISTER_COMPONENT(BallMgr)
+
+VT_STATIC_RESET([] { BallMgr::pool.clear(); });

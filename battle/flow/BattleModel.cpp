@@ -13,6 +13,7 @@
 #include "battle/flow/RenderControl.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "engine/core/StaticResets.h"
 #include "framework/core/ConfigMgr.h"
 #include "framework/core/PlayerModel.h"
 #include "framework/core/SaveGame.h"
@@ -207,3 +208,5 @@ int BattleModel::OfflineGold() const { return playerModel ? playerModel->offline
 void BattleModel::SetOfflineGold(int v) {
     if (playerModel) playerModel->offlineGold = v;
 }
+
+VT_STATIC_RESET(&BattleModel::ResetForTests);

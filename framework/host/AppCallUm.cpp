@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Application.h"
+#include "engine/core/StaticResets.h"
 #include "framework/host/AppCallUm_android.h"
 
 namespace {
@@ -44,3 +45,5 @@ void AppCallUm::First_enterMain() {}
 void AppCallUm::First_enterUp() {}
 void AppCallUm::First_enterHard(const std::string&) {}
 void AppCallUm::First_enterRipid(const std::string&) {}
+
+VT_STATIC_RESET(&AppCallUm::ResetForTests);

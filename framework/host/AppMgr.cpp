@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Application.h"
+#include "engine/core/StaticResets.h"
 #include "framework/host/AndroidCallGame.h"
 #include "framework/host/AppMgr_android.h"
 
@@ -32,3 +33,5 @@ void AppMgr::ShowAds(int) {
 void AppMgr::CloseAds(int) {}
 
 bool AppMgr::JudgeAdsLoad(int) { return engine::Application::isEditor(); }
+
+VT_STATIC_RESET(&AppMgr::ResetForTests);

@@ -39,10 +39,7 @@ protected:
 
     void SetUp() override {
         WorldTest::SetUp();
-        EventMgr::ResetForTests();
         engine::Resources::ClearCache();
-        BulletMgr::pool.Clear();
-        PlayerMgr::pool.Clear();
         BuffMgr::RemoveAllBuff(true);
         model = BattleModel::Instance();
         savedLeft = BattleModel::SCREEN_LEFT;
@@ -79,9 +76,6 @@ protected:
     void TearDown() override {
         engine::ScriptedInput::Clear();
         WorldTest::TearDown();
-        EventMgr::ResetForTests();
-        BulletMgr::pool.Clear();
-        PlayerMgr::pool.Clear();
         BuffMgr::RemoveAllBuff(true);
         model->playerModel.reset();
         model->MainCamera.reset();
