@@ -148,6 +148,13 @@ struct Snapshot {
 
 class VolleyLayoutTest : public PlayerControlTest, public ::testing::WithParamInterface<int> {};
 
+// The volleys a tank fires, by volley number: the strength of each row of bullets, left to right.
+const std::vector<std::vector<int>> kVolleys = {
+    {1},          {2},          {3},          {1, 1},          {1, 3, 1},       {2, 2, 2},
+    {2, 3, 2},    {2, 2, 2, 2}, {1, 2, 3, 2, 1}, {2, 2, 2, 2, 2}, {1, 3, 3, 3, 1}, {2, 3, 2, 3, 2},
+    {2, 3, 3, 3, 2}, {3, 3, 2, 3, 3}, {3, 3, 3, 3, 3}, {3, 3, 4, 3, 3}, {3, 4, 3, 4, 3}, {3, 4, 4, 4, 3},
+};
+
 TEST_P(VolleyLayoutTest, EveryPatternFiresItsRowOfBullets) {
     const int fireNum = GetParam();
     Row().FireNum = fireNum;
@@ -173,7 +180,7 @@ TEST_P(VolleyLayoutTest, EveryPatternFiresItsRowOfBullets) {
     EXPECT_EQ(fires, 1);
     EXPECT_EQ(Sounds("shootAudio"), 1) << "one shot sound per volley, whatever its size";
 
-    const auto pattern = BulletMgr::Pattern(fireNum);
+    const std::vector<int>& pattern = kVolleys[size_t(fireNum - 1)];
     const std::vector<Snapshot>& shot = volleys[0];
     const int n = int(pattern.size());
     ASSERT_EQ(int(shot.size()), n);
