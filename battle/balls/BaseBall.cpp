@@ -70,7 +70,7 @@ void BaseBall::set_Blood(int v) {
 
 void BaseBall::set_Layer(int v) {
     layer = std::min(v, 30);
-    LayerControl::LayerCameraCheck(layer);
+    if (LayerControl* control = LayerControl::user.get()) control->LayerCameraCheck(layer);
     if (gameObject()) SetLayerRecursive(gameObject(), layer);
 }
 
@@ -134,6 +134,8 @@ void BaseBall::OnInit(const BallData& data) {
 
     BallSpeed = 1.0f;
     absSpeedx = std::fabs(speedx);
+    LowOverlapList.clear();
+    HighOverlapList.clear();
     set_Layer(9);
     isActive = true;
     if (ball) ball->SetActive(true);
@@ -263,6 +265,7 @@ engine::Coroutine BaseBall::MoveStopFor(float seconds) {
 }
 
 void BaseBall::OnReturnedToPool() {
+    LayerMgr::Instance().LeavePlay(this);
     StopAllCoroutines();
     CancelInvoke();
     isBallHittingTheGround = false;
@@ -380,6 +383,7 @@ void BaseBall::OnDie() {
 void BaseBall::DivideBall() {
     EventMgr::RemoveDialogAllEvent(this);
     canMove = false;
+    LayerMgr::Instance().LeavePlay(this);
     set_Layer(9);
 
     if (level > 1) {
