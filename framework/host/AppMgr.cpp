@@ -22,6 +22,8 @@ AppMgr* AppMgr::GetInstance() {
 
 void AppMgr::ResetForTests() { g_instance.reset(); }
 
+void AppMgr::SetInstanceForTests(std::unique_ptr<AppMgr> m) { g_instance = std::move(m); }
+
 void AppMgr::Vibrate(int) {}
 
 void AppMgr::ShowAds(int) {
