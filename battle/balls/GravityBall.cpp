@@ -40,4 +40,6 @@ void GravityBall::OnSkill(std::span<BaseBall* const> lists) {
     if (waves) waves->Stop();
 }
 
+engine::ParticleSystem* GravityBall::Waves() const { return waves.get(); }
+
 VT_REGISTER_COMPONENT(GravityBall)

@@ -14,7 +14,7 @@ public:
     void HasSkill() override;
     void OnSkill(std::span<BaseBall* const> lists) override;
 
-    engine::ParticleSystem* Waves() const { return waves.get(); }
+    engine::ParticleSystem* Waves() const;
 
 private:
     engine::Ref<engine::ParticleSystem> waves;  // child "waves"

@@ -57,4 +57,6 @@ void RepulsionBall::OnSkill(std::span<BaseBall* const> lists) {
     if (waves) waves->Stop();
 }
 
+engine::ParticleSystem* RepulsionBall::Waves() const { return waves.get(); }
+
 VT_REGISTER_COMPONENT(RepulsionBall)

@@ -18,7 +18,7 @@ public:
     // start + direction * distance * percent.
     static engine::Vector3 GetBetweenPoint(const engine::Vector3& start, const engine::Vector3& end, float percent);
 
-    engine::ParticleSystem* Waves() const { return waves.get(); }
+    engine::ParticleSystem* Waves() const;
 
 private:
     engine::Ref<engine::ParticleSystem> waves;  // "ball/Waves"
