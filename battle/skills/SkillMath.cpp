@@ -17,8 +17,9 @@ Vector3 Slerp(const Vector3& a, const Vector3& b, float t) {
     if (angle < 1e-5f) return glm::normalize(engine::Vec3::LerpUnclamped(ua, ub, t)) * length;
     Vector3 axis = glm::cross(ua, ub);
     if (glm::dot(axis, axis) < 1e-12f) {
-        // Opposite: any perpendicular axis will do; keep the turn in the field's plane.
-        axis = std::fabs(ua.z) < 0.9f ? glm::cross(ua, Vector3(0, 0, 1)) : glm::cross(ua, Vector3(1, 0, 0));
+        // Opposite: any perpendicular axis will do; z keeps the turn in the field's plane.
+        const Vector3 ref = std::fabs(ua.z) < 0.9f ? Vector3(0, 0, 1) : Vector3(1, 0, 0);
+        axis = ref - glm::dot(ref, ua) * ua;
     }
     axis = glm::normalize(axis);
     const Vector3 turned = glm::angleAxis(angle * t, axis) * ua;

@@ -8,7 +8,7 @@ namespace skill_math {
 
 // Spherical interpolation of two vectors from the origin, t clamped to 0..1: the direction
 // turns from a's to b's by the share t of the angle between them, the length goes linearly.
-// Opposite directions turn about z (the field's plane), or about x when they lie along z.
+// Opposite directions turn about z (in the field's plane), or about x when they lie along z.
 engine::Vector3 Slerp(const engine::Vector3& a, const engine::Vector3& b, float t);
 
 // Angle in degrees between two directions (0 when either is zero).
