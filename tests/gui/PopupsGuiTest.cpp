@@ -15,6 +15,7 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "framework/core/EventMgr.h"
+#include "framework/core/EventName.h"
 #include "framework/core/GlobalConfig.h"
 #include "framework/core/NetTime.h"
 #include "framework/core/PlayerModel.h"
@@ -119,6 +120,16 @@ TEST_F(PopupsGui, FirstBattleShowsTheHandOverTheField) {
     int field = 0;
     for (int x = 10; x < W - 10; x += 7) field += Skin(At(img, x, H / 2)) ? 0 : 1;
     EXPECT_GT(field, 60);
+
+    // The swipe hint of the third step: the green arrow moving up and the yellow words.
+    EventMgr::DispachEvent(EventName::EXECUTE_GUIDE, 3);
+    Run(0.5);
+    img = Shot();
+    auto arrowGreen = [](Rgb c) { return c.g > 200 && c.r < 190 && c.b < 190 && c.g > c.r + 30; };
+    auto yellow = [](Rgb c) { return c.r > 220 && c.g > 190 && c.b < 130; };
+    EXPECT_GT(Count(img, Layout(225, -330), 60, 220, arrowGreen), 800) << "the arrow";
+    EXPECT_GT(Count(img, Layout(0, -90), 320, 45, yellow), 600) << "the hint's words";
+    EXPECT_EQ(Count(img, palm, 40, 40, Skin), 0) << "no hand any more";
 }
 
 TEST_F(PopupsGui, OfflinePopupWithCoinAmountsAndTwoButtons) {
