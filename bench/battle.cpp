@@ -21,7 +21,7 @@
 #include "battle/tank/BulletBase.h"
 #include "battle/tank/BulletMgr.h"
 #include "battle/tank/PlayerMgr.h"
-#include "battle/tank/SkillMgr.h"
+#include "battle/skills/SkillMgr.h"
 #include "engine/core/App.h"
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"

@@ -15,7 +15,7 @@
 #include "battle/tank/BuffMgr.h"
 #include "battle/tank/BulletMgr.h"
 #include "battle/tank/PlayerMgr.h"
-#include "battle/tank/SkillMgr.h"
+#include "battle/skills/SkillMgr.h"
 #include "bosses/BaseBoss.h"
 #include "bosses/BossMgr.h"
 #include "engine/core/Application.h"

@@ -6,7 +6,7 @@
 #include "battle/balls/BallType.h"
 #include "battle/balls/BaseBall.h"
 #include "battle/flow/BattleModel.h"
-#include "battle/tank/SkillMgr.h"
+#include "battle/skills/SkillMgr.h"
 #include "bosses/BossMgr.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"

@@ -3,7 +3,7 @@
 #include "battle/flow/BattleModel.h"
 #include "battle/tank/BasePlayer.h"
 #include "battle/tank/SeperateBuff.h"
-#include "battle/tank/SkillMgr.h"
+#include "battle/skills/SkillMgr.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"

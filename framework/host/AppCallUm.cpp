@@ -22,6 +22,8 @@ AppCallUm* AppCallUm::GetInstance() {
 
 void AppCallUm::ResetForTests() { g_instance.reset(); }
 
+void AppCallUm::SetInstanceForTests(std::unique_ptr<AppCallUm> um) { g_instance = std::move(um); }
+
 // Off the phone there is no analytics.
 void AppCallUm::SignIn(const std::string&) {}
 void AppCallUm::StartLevel(const std::string&) {}

@@ -23,6 +23,8 @@ AppMgr* AppMgr::GetInstance() {
 
 void AppMgr::ResetForTests() { g_instance.reset(); }
 
+void AppMgr::SetInstanceForTests(std::unique_ptr<AppMgr> m) { g_instance = std::move(m); }
+
 void AppMgr::Vibrate(int) {}
 
 void AppMgr::ShowAds(int) {

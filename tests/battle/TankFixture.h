@@ -20,7 +20,7 @@
 #include "battle/tank/BulletMgr.h"
 #include "battle/tank/Player101.h"
 #include "battle/tank/PlayerMgr.h"
-#include "battle/tank/SkillMgr.h"
+#include "battle/skills/SkillMgr.h"
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
