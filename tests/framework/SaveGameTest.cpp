@@ -160,7 +160,7 @@ TEST_F(SaveGameTest, SaveIdWhilePendingWritesAtOnceAndThePendingSaveFollows) {
     EXPECT_FALSE(save->saving());
 }
 
-TEST_F(SaveGameTest, TheCopyIsTakenWhenTheSaveIsAskedForAndTheLiveRecordGetsTheStamp) {
+TEST_F(SaveGameTest, TheCopyIsTakenAfterTheNetworkWaitAndTheLiveRecordGetsTheStamp) {
     gate->Close();
     record->gold = 1;
     save->SaveID();
@@ -170,10 +170,42 @@ TEST_F(SaveGameTest, TheCopyIsTakenWhenTheSaveIsAskedForAndTheLiveRecordGetsTheS
     gate->Open();
     SaveGame::WaitForSaves();
     auto disk = OnDisk();
-    EXPECT_EQ(disk->gold, 1);
+    EXPECT_EQ(disk->gold, 2);
     EXPECT_EQ(disk->offlineTime, kNetStamp);
     EXPECT_EQ(record->offlineTime, kNetStamp);  // handed over on the main thread
-    EXPECT_EQ(record->gold, 2);
+    EXPECT_EQ(gate->calls, 1);
+}
+
+// "save_game" raised while the pending save waits for the network is dropped, and the
+// pending save writes its change.
+TEST_F(SaveGameTest, ARequestDuringTheNetworkWaitReachesTheFile) {
+    record->gold = 111;
+    Raise(EventName::SAVE_GAME);
+    Step(61);
+    SaveGame::WaitForSaves();
+    ASSERT_EQ(OnDisk()->gold, 111);
+
+    gate->Close();
+    record->gold = 150;
+    Raise(EventName::SAVE_GAME);
+    Step(61);  // the pending save has started and waits for the network
+    ASSERT_TRUE(gate->WaitForHeld());
+    record->gold = 222;
+    Raise(EventName::SAVE_GAME);
+    EXPECT_TRUE(save->saving()) << "joins the pending save";
+    gate->Open();
+    Step();  // the main thread takes the copy on its next frame
+    SaveGame::WaitForSaves();
+    EXPECT_EQ(OnDisk()->gold, 222);
+    EXPECT_FALSE(save->saving());
+    EXPECT_EQ(gate->calls, 2) << "one save per accepted request";
+
+    // A request after the copy was taken is a save of its own.
+    record->gold = 333;
+    Raise(EventName::SAVE_GAME);
+    Step(61);
+    SaveGame::WaitForSaves();
+    EXPECT_EQ(OnDisk()->gold, 333);
 }
 
 TEST_F(SaveGameTest, SavesAreWrittenInOrderUnderADelayedNetwork) {
