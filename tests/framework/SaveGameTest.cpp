@@ -277,6 +277,25 @@ TEST_F(SaveGameTest, PauseAndQuitSaveAtOnceOnTheMainThread) {
     EXPECT_EQ(*OnDisk(), *record);
 }
 
+// Tearing the world down (between test cases) waits for the save thread, so no save writes
+// into a folder being removed or into the next case's.
+TEST_F(SaveGameTest, AWorldResetWaitsForTheSavesItStarted) {
+    gate->Close();
+    record->gold = 41;
+    save->SaveID();
+    ASSERT_TRUE(gate->WaitForHeld());
+    std::thread opener([g = gate] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        g->Open();
+    });
+    engine::App::ResetWorld();
+    EXPECT_TRUE(fs::exists(data + "/player")) << "written before the reset returned";
+    EXPECT_FALSE(fs::exists(data + "/player.tmp"));
+    opener.join();
+    ASSERT_TRUE(OnDisk());
+    EXPECT_EQ(OnDisk()->gold, 41);
+}
+
 // A save killed at any moment leaves a complete file: the old one or the new one.
 TEST(SaveFile, KillMidWriteLeavesTheOldOrTheNewFile) {
     vt_test::TempDir dir("kill");
