@@ -1,11 +1,13 @@
 // The game runner as a player starts it: bad options refused with a message, and a data
 // folder that cannot be used said once while the game runs on without saving.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "NrbfTestSupport.h"
@@ -21,7 +23,9 @@ struct RunResult {
 
 RunResult Runner(const std::string& args, const std::string& scratch) {
     std::string out = scratch + "/out.txt";
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=none-here '" + std::string(VT_BINARY_DIR) +
+    // A start that hangs fails the case instead of blocking the suite.
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=none-here timeout -s KILL 60 '" +
+                      std::string(VT_BINARY_DIR) +
                       "/volleytank' " + args + " > '" + out + "' 2>&1";
     int rc = std::system(cmd.c_str());
     RunResult r;
@@ -58,6 +62,32 @@ TEST(Runner, ADataFolderThatCannotBeMadeIsSaidOnceAndTheGameRunsWithoutSaving) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(Occurrences(r.output, "nothing will be saved"), 1u) << r.output;
     EXPECT_EQ(Occurrences(r.output, "保存失败"), 0u) << "no failing save after that";
+}
+
+// A save that is no regular file does not hang or abort the start: the game runs on a new
+// record, says so once, and leaves the file as it found it.
+TEST(Runner, ASaveThatIsNoRegularFileIsKeptAndTheGameRuns) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        fs::file_type type;  // what is there before and after
+    };
+    const Case cases[] = {
+        {"fifo", [](const std::string& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, fs::file_type::fifo},
+        {"link to /dev/zero", [](const std::string& f) { fs::create_symlink("/dev/zero", f); }, fs::file_type::symlink},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vt_test::TempDir dir("runner-odd-save");
+        fs::create_directories(dir.path + "/data");
+        const std::string player = dir.path + "/data/player";
+        c.make(player);
+        RunResult r = Runner("--headless --seconds 2 --data-dir '" + dir.path + "/data'", dir.path);
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(Occurrences(r.output, "cannot read the save"), 1u) << r.output;
+        EXPECT_EQ(fs::symlink_status(player).type(), c.type);
+        EXPECT_FALSE(fs::exists(dir.path + "/data/player.bad.1"));
+    }
 }
 
 }  // namespace
