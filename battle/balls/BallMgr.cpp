@@ -6,6 +6,7 @@
 #include "battle/balls/BallBuffMgr.h"
 #include "battle/balls/BallType.h"
 #include "battle/balls/BaseBall.h"
+#include "battle/balls/FireBallView.h"
 #include "battle/balls/TagType.h"
 #include "battle/flow/BattleModel.h"
 #include "battle/tank/PlayerMgr.h"
@@ -172,6 +173,8 @@ void BallMgr::Clear() {
         Return(b->gameObject());
     }
     balls.clear();
+    // Fireballs of the field cleared must not end a run on the next one.
+    FireBallView::EndAll();
 }
 
 void BallMgr::GetRangeBall(GameObject* obj, float dis, bool hasMe, std::vector<BaseBall*>& out) const {
