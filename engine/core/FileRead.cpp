@@ -41,6 +41,9 @@ void SetFileReadFault(std::function<int(std::string_view, const std::string&)> h
 
 FileRead ReadRegularFile(const std::string& path, size_t maxBytes, std::string& out) {
     out.clear();
+    // A device is not even opened: opening some has effects of its own.
+    struct stat pre {};
+    if (::stat(path.c_str(), &pre) == 0 && !S_ISREG(pre.st_mode)) return Refuse(path, "not a regular file");
     Fd f;
     if (int e = Fault("open", path)) {
         errno = e;
