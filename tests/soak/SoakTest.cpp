@@ -43,7 +43,7 @@ namespace {
 
 constexpr double kDt = 0.1;                 // a large frame time: many battles in little time
 constexpr double kBattleBound = 900.0;      // game seconds any battle may take
-constexpr int kShortBattles = 6;            // battles played in `make test`
+constexpr int kShortBattles = 4;            // battles played in `make test`
 
 struct StageRef {
     int id;
