@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 120
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build run test test-sanitize bench fuzz clean
+.PHONY: setup configure build run test test-sanitize soak bench fuzz clean
 
 setup:
 	@bash scripts/setup
@@ -17,8 +17,13 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./$(BUILD)/volleytank $(ARGS)
+# Only the game and its assets; without a display the game runs without a window and says so.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target volleytank
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "make run: no display (DISPLAY and WAYLAND_DISPLAY are unset): running without a window (--headless); Ctrl-C ends it"; \
+	  ./$(BUILD)/volleytank --headless $(ARGS); \
+	 else ./$(BUILD)/volleytank $(ARGS); fi
 
 # GUI tests need a display; without one they run under a virtual X server.
 test: build
@@ -30,6 +35,12 @@ test-sanitize: setup
 	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVT_SANITIZE=ON >/dev/null
 	@cmake --build $(SAN_BUILD) -j $(JOBS)
 	@cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest -j $(JOBS) --output-on-failure -LE gui
+
+# Random battles on every stage for SOAK_SECONDS of wall time (make test runs a few of them).
+SOAK_SECONDS ?= 300
+soak: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target test_soak
+	@VT_SOAK_SECONDS=$(SOAK_SECONDS) ./$(BUILD)/test_soak
 
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done

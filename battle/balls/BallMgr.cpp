@@ -1,6 +1,7 @@
 #include "battle/balls/BallMgr.h"
 
 #include <algorithm>
+#include <set>
 
 #include "battle/balls/BallBuffMgr.h"
 #include "battle/balls/BallType.h"
@@ -36,8 +37,21 @@ void KillTweens(engine::Transform* t) {
 }
 }  // namespace
 
+namespace {
+std::set<std::string, std::less<>> g_unspawnedKinds;  // kinds already logged as unspawnable
+}  // namespace
+
+void BallMgr::CountUnspawned(std::string_view kind, int level) {
+    level = std::clamp(level, 1, 4);
+    BattleModel::Instance()->killBalls += (1 << level) - 1;
+    if (g_unspawnedKinds.emplace(kind).second)
+        engine::Debug::LogError("ball kind " + std::string(kind) +
+                                " cannot be spawned; its balls count as killed");
+}
+
 void BallMgr::Awake() {
     instance = this;
+    g_unspawnedKinds.clear();
     parent = GameObject::Find("GameMain");
     balls.clear();
     EventMgr::AddEventListener(EventName::EXECUTE_GUIDE, this, [this](const EventArg& a) { Guide(a.AsInt()); }, 1);

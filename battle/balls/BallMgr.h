@@ -17,6 +17,10 @@ class BallMgr : public engine::MonoBehaviour {
     VT_COMPONENT(BallMgr)
 public:
     static engine::Ref<BallMgr> instance;
+    // A ball that could not be spawned (its template is missing) counts as killed with all the
+    // balls it would have split into, so the stage's quota can still be met; logged once per
+    // kind and ball manager.
+    static void CountUnspawned(std::string_view kind, int level);
     // Idle ball objects by object name ("<kind>(Clone)"); lives for the whole run.
     static std::unordered_map<std::string, std::vector<engine::Ref<engine::GameObject>>> pool;
 

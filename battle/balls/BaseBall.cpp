@@ -404,8 +404,10 @@ void BaseBall::DivideBall() {
         if (BallMgr* mgr = BallMgr::instance.get()) {
             const std::string kind = type;  // this ball may be reused by the spawns below
             const int childLevel = level - 1;
-            mgr->CreateBall(kind, Vector3(at.x + 0.45f, at.y, 0.0f), childLevel, h1, &right);
-            mgr->CreateBall(kind, Vector3(at.x - 0.45f, at.y, 0.0f), childLevel, h2, &left);
+            if (!mgr->CreateBall(kind, Vector3(at.x + 0.45f, at.y, 0.0f), childLevel, h1, &right))
+                BallMgr::CountUnspawned(kind, childLevel);
+            if (!mgr->CreateBall(kind, Vector3(at.x - 0.45f, at.y, 0.0f), childLevel, h2, &left))
+                BallMgr::CountUnspawned(kind, childLevel);
         }
     } else {
         MyDie();

@@ -117,4 +117,6 @@ engine::Coroutine LightningBall::LineOffAfter(float time) {
     isSkill = false;
 }
 
+engine::LineRenderer* LightningBall::Line() const { return _lineRender.get(); }
+
 VT_REGISTER_COMPONENT(LightningBall)

@@ -32,7 +32,7 @@ public:
     // Damage of a zap on a ball of `maxBlood` hit points.
     static int ZapDamage(int maxBlood) { return maxBlood / 20; }
 
-    engine::LineRenderer* Line() const { return _lineRender.get(); }
+    engine::LineRenderer* Line() const;
     bool IsSkill() const { return isSkill; }
     const std::vector<engine::Vector3>& LinePoints() const { return _linePosList; }
 

@@ -74,4 +74,6 @@ void TreatmentBall::MyDie() {
     BallKindRules::DropItem("ShieldBuff", "SeperateBuff", transform()->position());
 }
 
+engine::TextMesh* TreatmentBall::Label() const { return text_add.get(); }
+
 VT_REGISTER_COMPONENT(TreatmentBall)

@@ -21,7 +21,7 @@ public:
 
     int ReplyAmount() const { return reply; }
     bool LabelShowing() const { return isSkill; }
-    engine::TextMesh* Label() const { return text_add.get(); }
+    engine::TextMesh* Label() const;
 
 private:
     engine::Ref<engine::ParticleSystem> healOnce;

@@ -198,6 +198,8 @@ void BattleControl::Lose() {
 
 void BattleControl::StartChapter(const EventArg&) {
     BattleModel* model = BattleModel::Instance();
+    // A stage that cannot be played is not entered: an empty field would never end.
+    if (StageMgr* stage = StageMgr::Instance(); stage && !stage->StartAllowed(model->Chapter())) return;
     // A boss win still waiting for its coins is banked now, before the new stage resets
     // the battle gold and the state; left pending it would end the new stage 5 s in.
     if (IsInvoking("PickingUpGold")) {

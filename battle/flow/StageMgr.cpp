@@ -91,6 +91,58 @@ void StageMgr::LoadTables(std::string_view normalText, std::string_view hardText
     }
 }
 
+bool StageMgr::CanPlayStage(int stageId, bool hard, std::string* why) const {
+    auto refuse = [&](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    const auto& table = stageDatas[hard ? 1 : 0];
+    const char* tableName = hard ? "Util/HardStage" : "Util/NormalStage";
+    auto it = table.find(stageId);
+    if (it == table.end()) return refuse(fmt::format("stage {} is not in {}", stageId, tableName));
+    const StageJsonData& stage = it->second;
+    int balls = 0;
+    for (const StageJsonData_Wave& wave : stage.Wave) {
+        balls += wave.Quantity;
+        if (wave.Quantity > 0 && wave.BallData.empty())
+            return refuse(fmt::format("stage {} of {} has a wave with balls but no ball kinds", stageId, tableName));
+        for (const StageJsonData_Wave_BallData& entry : wave.BallData) {
+            int index = entry.BallID - StageLimits::kFirstBallId;
+            if (index < 0 || index >= int(BallType::BALL_NAME.size()))
+                return refuse(fmt::format("stage {} of {} names ball kind {}, which does not exist", stageId,
+                                          tableName, entry.BallID));
+            if (!BallTemplateExists(BallType::BALL_NAME[size_t(index)]))
+                return refuse(fmt::format("stage {} of {} names ball kind {} ({}), which has no template", stageId,
+                                          tableName, entry.BallID, BallType::BALL_NAME[size_t(index)]));
+        }
+    }
+    if (balls == 0) return refuse(fmt::format("stage {} of {} has no balls", stageId, tableName));
+    // The boss comes on the last level of a map (by the normal table's levels).
+    auto max = stageMaxDict.find(stageId / 100);
+    if (max != stageMaxDict.end() && max->second == stageId % 100) {
+        if (!BossTemplateExists(stage.Boss.GetBossType()))
+            return refuse(fmt::format("stage {} of {} is a boss stage and its boss {} has no template", stageId,
+                                      tableName, stage.Boss.GetBossType()));
+    }
+    return true;
+}
+
+bool StageMgr::BallTemplateExists(std::string_view kind) const {
+    engine::GameObject* proto = engine::Resources::TryLoad<engine::GameObject>("Ball/" + std::string(kind));
+    return proto && proto->GetComponent<BaseBall>();
+}
+
+bool StageMgr::BossTemplateExists(std::string_view kind) const {
+    return engine::Resources::TryLoad<engine::GameObject>("Boss/" + std::string(kind)) != nullptr;
+}
+
+bool StageMgr::StartAllowed(int stageId) const {
+    std::string why;
+    if (CanPlayStage(stageId, HeroGame(), &why)) return true;
+    engine::Debug::LogError("stage start refused: " + why);
+    return false;
+}
+
 bool StageMgr::HeroGame() const { return stageNodeModule && stageNodeModule->GetHeroGame(); }
 bool StageMgr::SpeedGame() const { return stageNodeModule && stageNodeModule->GetSpeedGame(); }
 
@@ -184,7 +236,8 @@ engine::Coroutine StageMgr::CreateBall(int wave) {
             engine::Debug::LogError(fmt::format("ball kind {} has no row in the ball table", entry.BallID));
 
         co_await engine::WaitForSeconds(createTime);
-        SpawnWaveBall(kind, engine::Vector3(x, y, 0.0f), entry.BallLevel, entry.BallBlood, speedFactor);
+        if (!SpawnWaveBall(kind, engine::Vector3(x, y, 0.0f), entry.BallLevel, entry.BallBlood, speedFactor))
+            BallMgr::CountUnspawned(kind, entry.BallLevel);
     }
     isCreatingBall = false;
 }
@@ -199,11 +252,14 @@ bool StageMgr::NoBallAlive() const {
     return !balls || balls->balls.empty();
 }
 
-void StageMgr::SpawnWaveBall(const std::string& kind, const engine::Vector3& pos, int level, int blood,
+bool StageMgr::SpawnWaveBall(const std::string& kind, const engine::Vector3& pos, int level, int blood,
                              float speedFactor) {
     BallMgr* balls = BallMgr::instance.get();
-    if (!balls) return;
-    if (BaseBall* ball = balls->CreateBall(kind, pos, level, blood, nullptr)) ball->BallSpeed *= speedFactor;
+    if (!balls) return true;  // no field to spawn on (a battle-less scene): nothing to count
+    BaseBall* ball = balls->CreateBall(kind, pos, level, blood, nullptr);
+    if (!ball) return false;
+    ball->BallSpeed *= speedFactor;
+    return true;
 }
 
 void StageMgr::SpawnBoss(const engine::Vector3& pos, int blood) {

@@ -47,6 +47,14 @@ public:
     // "Util/HardStage"). Bad stages are logged and left out.
     void LoadTables(std::string_view normalText, std::string_view hardText);
 
+    // Whether stage `stageId` of the normal (hard false) or hard table can be played: it is
+    // in that table (a row the table refused is not) and every ball kind its waves name, and
+    // on a boss stage its boss, has a template. False with the reason in `why` otherwise.
+    bool CanPlayStage(int stageId, bool hard, std::string* why = nullptr) const;
+    // The check every stage start makes first, in the table of the chosen mode: false, with
+    // one logged error, when the stage cannot be played and must not be entered.
+    bool StartAllowed(int stageId) const;
+
     // The stage start: picks the table of the mode, draws the ball queue, resets the waves.
     void OnInit();
     // The per-frame wave driver; the director calls it while the battle is playing.
@@ -88,9 +96,13 @@ protected:
 
     // Where the waves meet the ball and boss managers.
     virtual bool NoBallAlive() const;
-    virtual void SpawnWaveBall(const std::string& kind, const engine::Vector3& pos, int level, int blood,
+    // False when no ball came of it (its deaths are then counted as done).
+    virtual bool SpawnWaveBall(const std::string& kind, const engine::Vector3& pos, int level, int blood,
                                float speedFactor);
     virtual void SpawnBoss(const engine::Vector3& pos, int blood);
+    // Whether "Ball/<kind>" is a ball template, and "Boss/<kind>" a template.
+    virtual bool BallTemplateExists(std::string_view kind) const;
+    virtual bool BossTemplateExists(std::string_view kind) const;
 
 private:
     engine::Coroutine CreateBall(int wave);

@@ -53,7 +53,7 @@ std::string AppUsage() {
            "  --headless          no window, no GL, no sound device\n"
            "  --frames N          stop after N frames (runs the quit path)\n"
            "  --seconds S         stop after S seconds of game time (runs the quit path)\n"
-           "  --dt S              fixed frame time when headless (default 1/60)\n"
+           "  --dt S              fixed frame time when headless, 0.0001 to 1 (default 1/60)\n"
            "  --data-dir DIR      persistent data folder (default $XDG_DATA_HOME/volleytank)\n"
            "  --platform CODE     platform code (default 11; 0 and 7 are the editor paths)\n"
            "  --size WxH          window size (default 540x960)\n"
@@ -98,8 +98,9 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         } else if (a == "--dt") {
             double s;
             if (!value(v)) return std::nullopt;
-            if (!ParseDouble(v, s) || s <= 0 || s > 1.0) {
-                error = "--dt needs a frame time in seconds above 0 and at most 1, not \"" + v + "\"";
+            // Shorter frames make a run crawl without end, longer ones skip whole bounces.
+            if (!ParseDouble(v, s) || s < kMinFrameTime || s > kMaxFrameTime) {
+                error = "--dt needs a frame time from 0.0001 to 1 seconds, not \"" + v + "\"";
                 return std::nullopt;
             }
             o.dt = s;

@@ -10,6 +10,10 @@
 
 namespace engine {
 
+// The frame times --dt accepts, in seconds.
+inline constexpr double kMinFrameTime = 1e-4;
+inline constexpr double kMaxFrameTime = 1.0;
+
 struct AppOptions {
     bool headless = false;
     int64_t frames = -1;    // stop after this many frames (-1: no limit)

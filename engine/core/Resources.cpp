@@ -9,6 +9,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
@@ -385,7 +386,7 @@ std::unordered_map<std::type_index, LoaderEntry>& Loaders() {
         m[typeid(TextAsset)] = {{".json", ".txt", ".bytes", ".csv"},
                                 [](const std::string& full, const std::string& res) -> std::shared_ptr<void> {
                                     auto t = std::make_shared<TextAsset>();
-                                    if (!Resources::ReadFile(full, t->text)) return nullptr;
+                                    if (!Resources::ReadFile(full, t->text, kMaxTableBytes)) return nullptr;
                                     t->name = fs::path(res).filename().string();
                                     return t;
                                 }};
@@ -405,12 +406,12 @@ std::unordered_map<std::type_index, LoaderEntry>& Loaders() {
 }
 }  // namespace
 
-bool Resources::ReadFile(const std::string& path, std::string& out) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    out = ss.str();
+bool Resources::ReadFile(const std::string& path, std::string& out, size_t maxBytes) {
+    FileRead r = ReadRegularFile(path, maxBytes, out);
+    if (!r.ok()) {
+        if (!r.missing()) Debug::LogError("cannot load " + r.error);
+        return false;
+    }
     ++g_diskLoads;
     return true;
 }

@@ -53,7 +53,9 @@ public:
     static void ClearCache();
     static int loadsFromDisk();
 
-    static bool ReadFile(const std::string& path, std::string& out);
+    // The whole file through the regular-file guard (FileRead.h); false when it is missing or
+    // refused (a refusal is logged). Text assets are held to the table bound.
+    static bool ReadFile(const std::string& path, std::string& out, size_t maxBytes = size_t(64) << 20);
     // Parses the text of `file`; on bad JSON logs "<file>: bad <what>: <reason>" and returns false.
     static bool ParseJson(const std::string& text, const std::string& file, const char* what, nlohmann::json& out);
 };

@@ -42,45 +42,42 @@ std::string FileMgr::FullPath(const std::string& filename) {
     return (fs::path(GlobalConfig::FilePath) / filename).string();
 }
 
-std::optional<std::vector<uint8_t>> FileMgr::ReadFile(const std::string& filename) {
+engine::FileRead FileMgr::Read(const std::string& filename, std::vector<uint8_t>& out) {
+    out.clear();
     if (GlobalConfig::FilePath.empty()) {
-        engine::Debug::Log("发生错误: the data folder is not set");
-        return std::nullopt;
+        engine::FileRead r;
+        r.status = engine::FileRead::Status::Unreadable;
+        r.error = "the data folder is not set";
+        return r;
     }
-    std::string path = FullPath(filename);
-    engine::Debug::Log(path);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) engine::Debug::Log("发生错误: " + ErrnoText("cannot open", path));
-        return std::nullopt;
-    }
+    std::string bytes;
+    engine::FileRead r = engine::ReadRegularFile(FullPath(filename), engine::kMaxTableBytes, bytes);
+    if (r.ok()) out.assign(bytes.begin(), bytes.end());
+    return r;
+}
+
+std::optional<std::vector<uint8_t>> FileMgr::ReadFile(const std::string& filename) {
+    if (!GlobalConfig::FilePath.empty()) engine::Debug::Log(FullPath(filename));
     std::vector<uint8_t> out;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) out.reserve(size_t(st.st_size));
-    uint8_t buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            engine::Debug::Log("发生错误: " + ErrnoText("cannot read", path));
-            ::close(fd);
-            return std::nullopt;
-        }
-        out.insert(out.end(), buf, buf + n);
-    }
-    ::close(fd);
-    return out;
+    engine::FileRead r = Read(filename, out);
+    if (r.ok()) return out;
+    if (!r.missing()) engine::Debug::Log("发生错误: " + r.error);
+    return std::nullopt;
 }
 
 bool FileMgr::WriteFile(const std::string& filename, std::span<const uint8_t> data, std::string* error) {
+    return WriteFileIn(GlobalConfig::FilePath, filename, data, error);
+}
+
+bool FileMgr::WriteFileIn(const std::string& folder, const std::string& filename, std::span<const uint8_t> data,
+                          std::string* error) {
     std::lock_guard<std::mutex> lock(g_writeLock);
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
     };
-    if (GlobalConfig::FilePath.empty()) return fail("the data folder is not set");
-    std::string path = FullPath(filename);
+    if (folder.empty()) return fail("the data folder is not set");
+    std::string path = (fs::path(folder) / filename).string();
     std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail(ErrnoText("cannot create", tmp));
@@ -107,10 +104,30 @@ bool FileMgr::WriteFile(const std::string& filename, std::span<const uint8_t> da
         return fail(why);
     }
     // The rename itself reaches the disk with the folder.
-    int dir = ::open(GlobalConfig::FilePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+    return true;
+}
+
+bool FileMgr::PrepareFolder(std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    const std::string& folder = GlobalConfig::FilePath;
+    if (folder.empty()) return fail("the data folder is not set");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return fail("cannot create " + folder + ": " + ec.message());
+    if (!fs::is_directory(folder, ec)) return fail(folder + " is not a folder");
+    // Permissions alone do not tell (root ignores them, a read-only disk does not): make a file.
+    std::string probe = (fs::path(folder) / ".write-check").string();
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(ErrnoText("cannot create a file in", folder));
+    ::close(fd);
+    ::unlink(probe.c_str());
     return true;
 }

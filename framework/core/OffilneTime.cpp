@@ -28,7 +28,8 @@ std::optional<LocalDateTime> ReadHttpDate(const std::string& text) {
     const char* t = text.c_str();
     bool ok = std::sscanf(t, "%*[A-Za-z], %d %3s %d %d:%d:%d", &day, mon, &year, &h, &mi, &s) == 6 ||
               std::sscanf(t, "%*[A-Za-z], %d-%3s-%d %d:%d:%d", &day, mon, &year, &h, &mi, &s) == 6 ||
-              std::sscanf(t, "%*[A-Za-z] %3s %d %d:%d:%d %d", mon, &day, &h, &mi, &s, &year) == 6;
+              std::sscanf(t, "%*[A-Za-z] %3s %d %d:%d:%d %d", mon, &day, &h, &mi, &s, &year) == 6 ||
+              std::sscanf(t, "%d %3s %d %d:%d:%d", &day, mon, &year, &h, &mi, &s) == 6;  // no weekday
     if (!ok) return std::nullopt;
     int month = MonthIndex(mon);
     if (year >= 0 && year < 70) year += 2000;

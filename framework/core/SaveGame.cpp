@@ -1,21 +1,26 @@
 #include "framework/core/SaveGame.h"
 
-#include <strings.h>
-
 #include <condition_variable>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <optional>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
+#include "engine/core/App.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/EventName.h"
 #include "framework/core/FileMgr.h"
+#include "framework/core/GameClock.h"
 #include "framework/core/GlobalConfig.h"
 #include "framework/core/NetTime.h"
 #include "framework/core/OffilneTime.h"
@@ -26,26 +31,37 @@ VT_REGISTER_COMPONENT(SaveGame)
 namespace {
 
 constexpr const char* kSaveFile = "player";
-constexpr const char* kBadFile = "player.bad";
+constexpr const char* kBadFile = "player.bad";  // files set aside: "player.bad.<n>"
+constexpr int kKeptBadFiles = 5;
 
-struct Job {
-    uint64_t seq = 0;
-    PlayerModel copy;
+// One save of the save thread. The thread asks the network for the time first (up to about a
+// second); only then does the main thread take the copy, so the save holds what the record
+// holds when it is written, changes made during the wait included.
+struct Slot {
     std::function<std::string()> net;
-    std::function<std::time_t()> clock;
-    std::shared_ptr<std::atomic<bool>> pending;  // cleared when this save is over, when set
+    LocalDateTime now;  // the device time when the save was asked for
+    std::shared_ptr<std::atomic<bool>> pending;  // cleared when the copy is taken, when set
+    // Filled by the save thread before it asks for the copy.
+    std::string stamp;
+    bool asked = false;
+    // Filled by the main thread.
+    bool answered = false;
+    std::optional<PlayerModel> copy;  // none: the save was called off
+    uint64_t seq = 0;
+    std::string folder;
 };
 
 struct Result {
     uint64_t seq = 0;
     bool written = false;
-    bool dropped = false;  // a newer save reached the file first
+    bool dropped = false;  // called off, or a newer save reached the file first
     std::string stamp;
     std::string error;
 };
 
-// The one save thread. Saves run in the order they were queued; the file lock and the
-// sequence number keep the main thread's synchronous saves in that order too.
+// The one save thread. Saves run in the order they were queued; copies are numbered when
+// they are taken, and the file lock and that number keep the main thread's synchronous saves
+// in order too: an older copy never replaces a newer file.
 class SaveWorker {
 public:
     ~SaveWorker() {
@@ -57,25 +73,39 @@ public:
         if (thread_.joinable()) thread_.join();
     }
 
-    void Enqueue(Job job) {
+    void Enqueue(std::shared_ptr<Slot> slot) {
         std::lock_guard<std::mutex> l(m_);
-        queue_.push_back(std::move(job));
+        queue_.push_back(std::move(slot));
         if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
         cv_.notify_all();
     }
 
     // Main thread: writes a save now unless a newer one is already on disk.
-    bool WriteNow(uint64_t seq, const std::vector<uint8_t>& bytes, std::string& error) {
+    bool WriteNow(uint64_t seq, const std::string& folder, const std::vector<uint8_t>& bytes,
+                  std::string& error) {
         std::lock_guard<std::mutex> l(file_);
         if (seq <= lastWritten_) return true;
-        if (!FileMgr::WriteFile(kSaveFile, bytes, &error)) return false;
+        if (!FileMgr::WriteFileIn(folder, kSaveFile, bytes, &error)) return false;
         lastWritten_ = seq;
         return true;
     }
 
-    void WaitIdle() {
+    // Main thread: answers the save waiting for its copy, if one is.
+    template <class F>
+    void Serve(F&& answer) {
+        std::lock_guard<std::mutex> l(m_);
+        ServeLocked(answer);
+    }
+
+    // Main thread: until every save queued so far is over, answering their copies meanwhile.
+    template <class F>
+    void WaitIdle(F&& answer) {
         std::unique_lock<std::mutex> l(m_);
-        idle_.wait(l, [this] { return queue_.empty() && !busy_; });
+        for (;;) {
+            ServeLocked(answer);
+            if (queue_.empty() && !busy_) return;
+            idle_.wait(l);
+        }
     }
 
     std::vector<Result> TakeResults() {
@@ -86,46 +116,63 @@ public:
     }
 
 private:
+    template <class F>
+    void ServeLocked(F& answer) {
+        if (!current_ || !current_->asked || current_->answered) return;
+        answer(*current_);
+        current_->answered = true;
+        if (current_->pending) current_->pending->store(false);
+        cv_.notify_all();
+    }
+
     void Run() {
         std::unique_lock<std::mutex> l(m_);
         for (;;) {
             cv_.wait(l, [this] { return stop_ || !queue_.empty(); });
-            if (queue_.empty()) return;  // stopping with nothing left
-            Job job = std::move(queue_.front());
+            if (queue_.empty() || stop_) return;  // stopping: the quit save has written the record
+            std::shared_ptr<Slot> slot = std::move(queue_.front());
             queue_.pop_front();
             busy_ = true;
+            current_ = slot;
             l.unlock();
-            Result r = Save(job);
-            if (job.pending) job.pending->store(false);
+            Result r = Save(*slot);
+            if (slot->pending) slot->pending->store(false);
             l.lock();
+            current_.reset();
             results_.push_back(std::move(r));
             busy_ = false;
             idle_.notify_all();
         }
     }
 
-    bool Obsolete(uint64_t seq) {
-        std::lock_guard<std::mutex> l(file_);
-        return seq <= lastWritten_;
-    }
-
-    Result Save(Job& job) {
+    Result Save(Slot& slot) {
         Result r;
-        r.seq = job.seq;
-        // A newer record is already on disk: this one has nothing to add.
-        if (Obsolete(job.seq)) {
-            r.dropped = true;
+        try {
+            std::string net = slot.net ? slot.net() : std::string();
+            r.stamp = OffilneTime::StampOf(net, slot.now);
+        } catch (const std::exception& e) {
+            r.error = e.what();
             return r;
         }
-        try {
-            std::string net = job.net ? job.net() : std::string();
-            r.stamp = OffilneTime::SaveOfflineTime(job.copy, net);
-            std::vector<uint8_t> bytes = SerializeMgr::Serialize(job.copy);
-            std::lock_guard<std::mutex> l(file_);
-            if (job.seq <= lastWritten_) {
+        {
+            std::unique_lock<std::mutex> l(m_);
+            slot.stamp = r.stamp;
+            slot.asked = true;
+            idle_.notify_all();  // a main thread waiting for the saves answers at once
+            cv_.wait(l, [&] { return slot.answered || stop_; });
+            if (!slot.answered || !slot.copy) {
                 r.dropped = true;
-            } else if (FileMgr::WriteFile(kSaveFile, bytes, &r.error)) {
-                lastWritten_ = job.seq;
+                return r;
+            }
+        }
+        r.seq = slot.seq;
+        try {
+            std::vector<uint8_t> bytes = SerializeMgr::Serialize(*slot.copy);
+            std::lock_guard<std::mutex> l(file_);
+            if (slot.seq <= lastWritten_) {
+                r.dropped = true;
+            } else if (FileMgr::WriteFileIn(slot.folder, kSaveFile, bytes, &r.error)) {
+                lastWritten_ = slot.seq;
                 r.written = true;
             }
         } catch (const std::exception& e) {
@@ -136,27 +183,54 @@ private:
 
     std::mutex m_;
     std::condition_variable cv_, idle_;
-    std::deque<Job> queue_;
+    std::deque<std::shared_ptr<Slot>> queue_;
+    std::shared_ptr<Slot> current_;
     std::vector<Result> results_;
     bool busy_ = false;
     bool stop_ = false;
     std::thread thread_;
 
     std::mutex file_;
-    uint64_t lastWritten_ = 0;  // sequence number of the save on disk
+    uint64_t lastWritten_ = 0;  // number of the copy on disk
 };
+
+void WaitForSavesOnReset();
 
 SaveWorker& Worker() {
     static SaveWorker w;
+    // A world torn down (between test cases) first lets the saves it started finish: a save
+    // still writing would write into the next case's data folder, or into one being removed.
+    static const bool hooked = (engine::App::AddResetHook(WaitForSavesOnReset), true);
+    (void)hooked;
     return w;
 }
 
 // Main-thread state of the saves.
 std::weak_ptr<PlayerModel> g_live;
 uint64_t g_nextSeq = 0;
-uint64_t g_stampSeq = 0;  // sequence number of the save whose stamp the live record holds
+uint64_t g_stampSeq = 0;  // number of the save whose stamp the live record holds
+std::string g_noSaving;   // why this run writes no save ("" when it does)
+
+// THE place where a save's copy of the record is taken, on the main thread, for every write
+// (the save thread's and the synchronous pause and quit saves). Whatever must be written on
+// the copy right before each write goes here.
+PlayerModel TakeSaveCopy(const PlayerModel& live, const std::string& stamp) {
+    PlayerModel copy = live;
+    copy.offlineTime = stamp;
+    return copy;
+}
+
+// The save thread's save asks for its copy.
+void AnswerCopy(Slot& slot) {
+    std::shared_ptr<PlayerModel> live = g_live.lock();
+    if (!live || !g_noSaving.empty()) return;  // no copy: the save is called off
+    slot.copy = TakeSaveCopy(*live, slot.stamp);
+    slot.seq = ++g_nextSeq;
+    slot.folder = GlobalConfig::FilePath;
+}
 
 void ApplyResults() {
+    Worker().Serve(AnswerCopy);
     for (Result& r : Worker().TakeResults()) {
         if (r.dropped) continue;
         if (!r.written) {
@@ -170,14 +244,61 @@ void ApplyResults() {
     }
 }
 
-std::time_t DefaultClock() {
-    return std::time(nullptr);
+// "player.bad" counts as number 0, "player.bad.<n>" as n; anything else as -1.
+long BadNumber(const std::string& name) {
+    const std::string base = kBadFile;
+    if (name == base) return 0;
+    if (name.size() <= base.size() + 1 || name.compare(0, base.size() + 1, base + ".") != 0) return -1;
+    long n = 0;
+    for (size_t i = base.size() + 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || n > 100000000) return -1;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n;
+}
+
+// Moves a save that was read whole and refused out of the way, under a name of its own; the
+// oldest of those kept beyond a handful goes.
+void SetAside(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::pair<long, fs::path>> kept;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        long n = BadNumber(e.path().filename().string());
+        if (n >= 0) kept.emplace_back(n, e.path());
+    }
+    long next = 1;
+    for (auto& k : kept) next = std::max(next, k.first + 1);
+    const std::string from = (fs::path(folder) / kSaveFile).string();
+    std::string to;
+    // A hard link never replaces a file that is there already.
+    for (int tries = 0; tries < 100; ++tries, ++next) {
+        to = (fs::path(folder) / (std::string(kBadFile) + "." + std::to_string(next))).string();
+        if (::link(from.c_str(), to.c_str()) == 0) break;
+        if (errno != EEXIST) {
+            to.clear();
+            break;
+        }
+        to.clear();
+    }
+    if (to.empty() || ::unlink(from.c_str()) != 0) {
+        if (!to.empty()) ::unlink(to.c_str());
+        // No hard links here: a rename, which keeps "player" no longer than needed.
+        to = (fs::path(folder) / (std::string(kBadFile) + "." + std::to_string(next))).string();
+        if (fs::exists(to, ec) || ::rename(from.c_str(), to.c_str()) != 0) {
+            engine::Debug::LogError("cannot keep the unreadable save aside: " + std::string(std::strerror(errno)));
+            return;
+        }
+    }
+    engine::Debug::Log("unreadable save kept as " + to);
+    kept.emplace_back(next, fs::path(to));
+    std::sort(kept.begin(), kept.end());
+    for (size_t i = 0; i + kKeptBadFiles < kept.size(); ++i) fs::remove(kept[i].second, ec);
 }
 
 }  // namespace
 
 std::function<std::string()> SaveGame::netTime = [] { return NetTime::GetNetTime(); };
-std::function<std::time_t()> SaveGame::deviceClock = DefaultClock;
 
 SaveGame::SaveGame() : saving_(std::make_shared<std::atomic<bool>>(false)) {}
 
@@ -215,19 +336,20 @@ void SaveGame::StartThread() {
 }
 
 void SaveGame::Enqueue(bool clearsPending) {
-    std::shared_ptr<PlayerModel> live = g_live.lock();
-    if (!live) {
+    if (!g_noSaving.empty()) {
+        if (clearsPending) saving_->store(false);
+        return;
+    }
+    if (!g_live.lock()) {
         engine::Debug::LogWarning("save asked for before the player record was loaded");
         if (clearsPending) saving_->store(false);
         return;
     }
-    Job job;
-    job.seq = ++g_nextSeq;
-    job.copy = *live;
-    job.net = netTime;
-    job.clock = deviceClock;
-    if (clearsPending) job.pending = saving_;
-    Worker().Enqueue(std::move(job));
+    auto slot = std::make_shared<Slot>();
+    slot->net = netTime;
+    slot->now = GameClock::Now();
+    if (clearsPending) slot->pending = saving_;
+    Worker().Enqueue(std::move(slot));
 }
 
 void SaveGame::OnApplicationPause(bool paused) {
@@ -251,22 +373,35 @@ void SaveGame::Quit() {
 void SaveGame::SaveNow() {
     ApplyResults();
     std::shared_ptr<PlayerModel> live = g_live.lock();
-    if (!live) return;
+    if (!live || !g_noSaving.empty()) return;
+    std::string stamp = OffilneTime::StampOf(netTime ? netTime() : std::string(), GameClock::Now());
+    PlayerModel copy = TakeSaveCopy(*live, stamp);
     uint64_t seq = ++g_nextSeq;
-    OffilneTime::SaveOfflineTime(*live, netTime ? netTime() : std::string());
+    live->offlineTime = stamp;
     g_stampSeq = seq;
     std::string error;
-    if (!Worker().WriteNow(seq, SerializeMgr::Serialize(*live), error))
+    if (!Worker().WriteNow(seq, GlobalConfig::FilePath, SerializeMgr::Serialize(copy), error))
         engine::Debug::LogError("保存失败: " + error);
 }
 
 void SaveGame::WaitForSaves() {
-    Worker().WaitIdle();
+    Worker().WaitIdle(AnswerCopy);
     ApplyResults();
+}
+
+namespace {
+void WaitForSavesOnReset() {
+    SaveGame::WaitForSaves();
+}
+}  // namespace
+
+bool SaveGame::SavingDisabled() {
+    return !g_noSaving.empty();
 }
 
 void SaveGame::SetPlayerModel(std::shared_ptr<PlayerModel> record) {
     g_live = record;
+    g_noSaving.clear();
 }
 
 std::shared_ptr<PlayerModel> SaveGame::GetPlayerModel() {
@@ -274,76 +409,30 @@ std::shared_ptr<PlayerModel> SaveGame::GetPlayerModel() {
 }
 
 std::shared_ptr<PlayerModel> SaveGame::LoadPlayerModel() {
+    g_noSaving.clear();
+    std::string folderError;
+    if (!FileMgr::PrepareFolder(&folderError)) {
+        g_noSaving = folderError;
+        engine::Debug::LogError("无法保存: the data folder cannot be used (" + folderError +
+                                "); the game goes on, but nothing will be saved in this run");
+    }
     std::unique_ptr<PlayerModel> loaded;
-    if (auto bytes = FileMgr::ReadFile(kSaveFile)) loaded = SerializeMgr::Deserialize<PlayerModel>(*bytes);
-    if (!loaded) {
-        std::error_code ec;
-        std::string path = FileMgr::FullPath(kSaveFile);
-        if (!GlobalConfig::FilePath.empty() && std::filesystem::exists(path, ec)) {
-            std::string bad = FileMgr::FullPath(kBadFile);
-            std::filesystem::rename(path, bad, ec);
-            if (ec)
-                engine::Debug::LogError("cannot keep the unreadable save aside: " + ec.message());
-            else
-                engine::Debug::Log("unreadable save kept as " + bad);
-        }
+    std::vector<uint8_t> bytes;
+    if (!GlobalConfig::FilePath.empty()) engine::Debug::Log(FileMgr::FullPath(kSaveFile));
+    engine::FileRead read = FileMgr::Read(kSaveFile, bytes);
+    if (read.ok()) {
+        loaded = SerializeMgr::Deserialize<PlayerModel>(bytes, /*strictNames=*/true);
+        // Read whole and refused: it can never be read, so it goes aside for the next save.
+        if (!loaded && g_noSaving.empty()) SetAside(GlobalConfig::FilePath);
+    } else if (!read.missing() && g_noSaving.empty()) {
+        // Not corrupt, only unreadable now: it stays as it is and this run writes nothing over it.
+        g_noSaving = read.error;
+        engine::Debug::LogError("发生错误: cannot read the save " + read.error +
+                                "; it is kept as it is and nothing will be saved in this run");
     }
     auto record = std::make_shared<PlayerModel>(loaded ? std::move(*loaded) : PlayerModel::NewRecord());
     for (const std::string& note : record->Repair()) engine::Debug::LogWarning("save repaired: " + note);
-    SetPlayerModel(record);
+    g_live = record;
     return record;
 }
 
-// ----- offline stamp ------------------------------------------------------------------------
-
-namespace {
-
-int MonthIndex(const char* m) {
-    static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    for (int i = 0; i < 12; ++i)
-        if (strncasecmp(m, kMonths[i], 3) == 0) return i;
-    return -1;
-}
-
-}  // namespace
-
-bool SaveGame::ParseHttpDate(const std::string& text, std::time_t& out) {
-    // "Sun, 06 Nov 1994 08:49:37 GMT", without the weekday, "Sunday, 06-Nov-94 08:49:37 GMT"
-    // or "Sun Nov  6 08:49:37 1994"; web dates are always in GMT.
-    int day = 0, year = 0, h = 0, mi = 0, s = 0;
-    char mon[4] = {0};
-    const char* t = text.c_str();
-    bool ok = std::sscanf(t, "%*[A-Za-z], %d %3s %d %d:%d:%d", &day, mon, &year, &h, &mi, &s) == 6 ||
-              std::sscanf(t, "%d %3s %d %d:%d:%d", &day, mon, &year, &h, &mi, &s) == 6 ||
-              std::sscanf(t, "%*[A-Za-z], %d-%3s-%d %d:%d:%d", &day, mon, &year, &h, &mi, &s) == 6 ||
-              std::sscanf(t, "%*[A-Za-z] %3s %d %d:%d:%d %d", mon, &day, &h, &mi, &s, &year) == 6;
-    if (!ok) return false;
-    int month = MonthIndex(mon);
-    if (year >= 0 && year < 70)
-        year += 2000;
-    else if (year >= 70 && year < 100)
-        year += 1900;
-    if (month < 0 || day < 1 || day > 31 || year < 1970 || year > 9999 || h < 0 || h > 23 || mi < 0 ||
-        mi > 59 || s < 0 || s > 60)
-        return false;
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month;
-    tm.tm_mday = day;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_sec = s;
-    out = timegm(&tm);
-    return out != std::time_t(-1);
-}
-
-std::string SaveGame::MakeOfflineStamp(const std::string& netDate, std::time_t deviceNow) {
-    std::time_t now = deviceNow;
-    std::time_t net;
-    if (!netDate.empty() && ParseHttpDate(netDate, net)) now = net;
-    std::tm local{};
-    localtime_r(&now, &local);
-    return std::to_string(local.tm_year + 1900) + "-" + std::to_string(local.tm_yday + 1) + "-" +
-           std::to_string(local.tm_hour * 60 + local.tm_min);
-}

@@ -3,11 +3,12 @@
 // the save thread), on "save_game_id" (at once, on the save thread), and synchronously on the
 // main thread when the application goes to the background or quits.
 //
-// The main thread takes a copy of the record; the save thread stamps the copy with the
-// offline time, serialises and writes it. Saves are written one after another in the order
-// they were asked for, and a save that is older than the file on disk is dropped, so a newer
-// record is never overwritten by an older one. The live record gets the stamp of a finished
-// save on the main thread.
+// The save thread first asks the network for the time (up to about a second); then the main
+// thread takes a copy of the record, stamped with the offline time, and the save thread
+// serialises and writes it. So a save writes what the record holds when it is written. Saves
+// are written one after another, and a copy older than the file on disk is dropped, so a
+// newer record is never overwritten by an older one. The live record gets the stamp of a
+// finished save on the main thread.
 #include <atomic>
 #include <ctime>
 #include <functional>
@@ -47,26 +48,26 @@ public:
     static void SaveNow();
 
     // Reads "player" or makes a new record, repairs it, and makes it the record the saves
-    // write. A file that cannot be read is kept as "player.bad" before the new record is
-    // made, so the next save does not destroy it.
+    // write. A file read whole and refused by the reader is set aside as "player.bad.<n>"
+    // (the last few are kept) before the new record is made. A file that cannot be read now
+    // (I/O or permission error, no descriptors or memory, not a regular file, too large) is
+    // left as it is and nothing is saved in this run, as when the data folder cannot be
+    // made or written; each says so in one error line.
     static std::shared_ptr<PlayerModel> LoadPlayerModel();
     // The record the saves write (the one LoadPlayerModel returned, unless replaced).
+    // Replacing it lets the saves write again.
     static void SetPlayerModel(std::shared_ptr<PlayerModel> record);
+    // This run writes no save (see LoadPlayerModel).
+    static bool SavingDisabled();
     static std::shared_ptr<PlayerModel> GetPlayerModel();
 
-    // The network time text ("" when unavailable) and the device clock used for the offline
-    // stamp; tests replace them. Read on the main thread when a save is asked for.
+    // The network time text ("" when unavailable) for the offline stamp (OffilneTime), asked
+    // on the save thread; tests replace it. The device time comes from GameClock.
     static std::function<std::string()> netTime;
-    static std::function<std::time_t()> deviceClock;
 
-    // Offline stamp: year, day of the year and minute of the day of local time, joined by
-    // "-". The network's "Date" text is used when it parses, else the device clock.
-    static std::string MakeOfflineStamp(const std::string& netDate, std::time_t deviceNow);
-    // A web "Date" header as seconds since the epoch; false when it does not parse.
-    static bool ParseHttpDate(const std::string& text, std::time_t& out);
-
-    // Blocks until every save asked for so far has been written or dropped, then hands the
-    // results to the main thread (stamps, failure lines). The quit path and tests use it.
+    // Blocks until every save asked for so far has been written or dropped, taking their
+    // copies meanwhile, then hands the results to the main thread (stamps, failure lines).
+    // Main thread only. The quit path and tests use it (before removing a data folder).
     static void WaitForSaves();
 
 private:

@@ -23,13 +23,16 @@ public:
     // The root of the stream as a std::shared_ptr<T> of its kind; empty on failure.
     static std::any Deserialize(std::span<const uint8_t> data);
 
-    // Null when the stream cannot be read or its root is not a T.
+    // Null when the stream cannot be read or its root is not a T. With strictNames a class
+    // whose member name was damaged (an unknown member in place of a missing one) is refused
+    // too, as the save is.
     template <class T>
-    static std::unique_ptr<T> Deserialize(std::span<const uint8_t> data) {
+    static std::unique_ptr<T> Deserialize(std::span<const uint8_t> data, bool strictNames = false) {
         std::string error;
         nrbf::Graph graph;
         std::unique_ptr<T> out;
-        if (nrbf::Parse(data, RecordRegistry::Filter(), graph, error)) out = nrbf::Decode<T>(graph, error);
+        if (nrbf::Parse(data, RecordRegistry::Filter(), graph, error))
+            out = nrbf::Decode<T>(graph, error, strictNames);
         if (!out) LogFailure(error);
         return out;
     }

@@ -12,8 +12,9 @@ public:
     // battle). Virtual so a stand-in can watch the loading panel's hand-over.
     virtual void StartGame(bool isInitLevel);
     // The first step of the road of one stage: the stage id, the HUD, the two events, the
-    // music and the analytics call.
-    void EnterStage(int level);
+    // music and the analytics call. False, with nothing changed, when the battle refuses the
+    // stage (StageMgr::StartAllowed).
+    bool EnterStage(int level);
     bool GetHeroGame() const override { return false; }
     bool GetSpeedGame() const override { return false; }
     int currGameLevel = 0;  // the selected map

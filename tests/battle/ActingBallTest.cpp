@@ -218,8 +218,8 @@ TEST_F(Transfer, SendsTouchingBallsAwayForTwoSecondsButNotItsOwnKindOrAChangingB
     EXPECT_EQ(at.y, std::floor(at.y));
     EXPECT_GE(at.x, t->leftPos);
     EXPECT_LE(at.x, t->rightPos);
-    EXPECT_FLOAT_EQ(normal->speedx, 0.0f);
-    // It has been shown this frame; its speeds stay 0 from the call.
+    EXPECT_FLOAT_EQ(normal->speedx, 0.0f) << "shown at rest";
+    EXPECT_FLOAT_EQ(normal->speedy, 0.0f);
     EXPECT_FLOAT_EQ(at.z, 0.0f);
 
     // With only its own kind and a changing ball touching, nothing is sent and nothing heard.

@@ -288,11 +288,61 @@ TEST_F(DirectorTest, ARestartWithoutANewStageIdCannotWinEarly) {
 }
 
 // Mended: a stage the tables lack is not won by clearing its (empty) field.
-TEST_F(DirectorTest, AMissingStageIsNeverWonByItsEmptyField) {
-    StartStage(777);
-    Step(200);
-    EXPECT_EQ(Model().gameState, GAME_STATE::PLAYING);
-    EXPECT_TRUE(stage->spawns.empty());
+// A stage that could never end is not entered: the start is refused with one error and the
+// battle stays where it was.
+TEST_F(DirectorTest, AStageThatCannotBePlayedIsNotEntered) {
+    struct Case {
+        const char* name;
+        int id;
+        std::vector<std::string> missing;  // templates taken away
+    };
+    const Case cases[] = {
+        {"not in the table", 777, {}},
+        {"its row was refused by the table", 105, {}},
+        {"a ball kind without a template", 103, {"RepulsionBall"}},
+        {"a boss stage whose boss has no template", 110, {"HelmetBoss"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        Load({StageJson(101, {WaveSpec{0, 1}}), StageJson(103, {WaveSpec{0, 2, {{1001}, {1005, 10, 1, 0}}}}),
+              StageJson(105, {WaveSpec{0, -3}}), StageJson(110, {WaveSpec{0, 1}}, 400)});
+        log.lines.clear();
+        stage->missingTemplates = c.missing;
+        BattleControl::SetGameState(GAME_STATE::HOME);
+        raised.clear();
+        StartStage(c.id);
+        EXPECT_EQ(Model().gameState, GAME_STATE::HOME);
+        EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+        EXPECT_TRUE(log.Contains("stage start refused: stage " + std::to_string(c.id)));
+        EXPECT_EQ(raised["save_game"], 0) << "nothing of the start ran";
+        Step(200);
+        EXPECT_TRUE(stage->spawns.empty());
+        EXPECT_EQ(Model().gameState, GAME_STATE::HOME);
+
+        // With the template back the same stage starts.
+        stage->missingTemplates.clear();
+        if (c.id == 103 || c.id == 110) {
+            StartStage(c.id);
+            EXPECT_EQ(Model().gameState, GAME_STATE::PLAYING);
+        }
+    }
+}
+
+// A ball that cannot be spawned counts as killed with every ball it would split into, so
+// the stage is still won; the failure is logged once per kind.
+TEST_F(DirectorTest, BallsThatCannotBeSpawnedCountAsKilled) {
+    stage->failSpawns = true;
+    LogCapture log;
+    StartStage(101);  // a ball of level 2, then one of level 1: four deaths
+    ASSERT_EQ(stage->BallQuantity(), 4);
+    for (int i = 0; i < 40 * 60 && Model().gameState == GAME_STATE::PLAYING; ++i) Step();
+    EXPECT_EQ(stage->spawns.size(), 2u);
+    EXPECT_EQ(Model().killBalls, 4);
+    EXPECT_EQ(Model().gameState, GAME_STATE::HOME) << "the stage was won";
+    int lines = 0;
+    for (auto& l : log.lines) lines += l.second.find("cannot be spawned") != std::string::npos;
+    EXPECT_EQ(lines, 1);
 }
 
 TEST_F(DirectorTest, ResetGameGoesHomeAndClearChapterKeepsTheState) {

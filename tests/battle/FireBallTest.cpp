@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "KindFixture.h"
 #include "battle/flow/BattleControl.h"
 #include "battle/balls/BallType.h"
 #include "battle/balls/ExplodeBall.h"
+#include "battle/balls/ExplosionView.h"
 #include "battle/balls/FireBallView.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -178,6 +182,37 @@ TEST(StartSceneObjectPool, TheStartSceneHoldsThePool) {
     EXPECT_EQ(CarObjectPool::Instance()->parent.get(), GameObject::Find("GameMain"));
     engine::App::ResetWorld();
     EventMgr::ResetForTests();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExplosionViewTest, TheEffectGoesOnceItsAnimationHasRunThrough) {
+    vt_test::BootHeadless();
+    engine::App::ResetWorld();
+    GameObject* fx = GameObject::Create("explosion");
+    GameObject* animated = GameObject::Create("ExpAnimator");
+    animated->transform()->SetParent(fx->transform(), false);
+    auto* anim = animated->AddComponent<engine::Animator>();
+    ASSERT_TRUE(anim->SetController(nlohmann::json::parse(R"({
+        "clips": { "Boom": { "length": 0.5, "wrap": "once",
+                             "curves": [ { "property": "localScale", "keys": [[0, [1, 1, 1]], [0.5, [2, 2, 2]]] } ] } },
+        "states": [ { "name": "Boom", "clip": "Boom" } ], "default": "Boom" })")));
+    fx->AddComponent<ExplosionView>();
+    engine::Ref<GameObject> alive(fx);
+    engine::App::StepFrames(24, 1.0 / 60);  // 0.4 s
+    EXPECT_TRUE(alive);
+    engine::App::StepFrames(12, 1.0 / 60);  // past 0.5 s
+    EXPECT_FALSE(alive);
+
+    // Without the animator it stays.
+    GameObject* plain = GameObject::Create("plain");
+    plain->AddComponent<ExplosionView>();
+    engine::Ref<GameObject> kept(plain);
+    engine::App::StepFrames(60, 1.0 / 60);
+    EXPECT_TRUE(kept);
+    engine::App::ResetWorld();
 }
 
 }  // namespace

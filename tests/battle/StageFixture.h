@@ -3,6 +3,7 @@
 // instead of spawned, so the wave timeline can be watched frame by frame.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -61,14 +62,22 @@ public:
     std::vector<int> bossFrames;
     std::vector<int> bossBlood;
     int alive = 0;  // balls on the field, as far as the waves can tell
+    bool failSpawns = false;  // every spawn fails, as with a missing template
+    std::vector<std::string> missingTemplates;  // ball kinds and bosses taken to have no template
 
 protected:
     bool NoBallAlive() const override { return alive == 0; }
-    void SpawnWaveBall(const std::string& kind, const engine::Vector3& pos, int level, int blood,
+    bool SpawnWaveBall(const std::string& kind, const engine::Vector3& pos, int level, int blood,
                        float factor) override {
         spawns.push_back({engine::Time::frameCount(), kind, pos, level, blood, factor});
+        if (failSpawns) return false;
         ++alive;
+        return true;
     }
+    bool BallTemplateExists(std::string_view kind) const override {
+        return std::find(missingTemplates.begin(), missingTemplates.end(), kind) == missingTemplates.end();
+    }
+    bool BossTemplateExists(std::string_view kind) const override { return BallTemplateExists(kind); }
     void SpawnBoss(const engine::Vector3&, int blood) override {
         bossFrames.push_back(engine::Time::frameCount());
         bossBlood.push_back(blood);

@@ -21,6 +21,10 @@
 #include "framework/core/SaveGame.h"
 #include "framework/core/SerializeMgr.h"
 #include "framework/ui/UIMgr.h"
+#include "framework/ui/UIModuleMgr.h"
+#include "screens/hud/BattlePanel.h"
+#include "screens/menu/MainMenuPanel.h"
+#include "screens/stagemap/StageNodeModule.h"
 #include "StageFixture.h"
 
 namespace {
@@ -157,6 +161,39 @@ TEST_F(StageIntegrationTest, ClearingEveryBallWinsStageOneOneOnce) {
     Step(60);
     EXPECT_EQ(saves, savesAtWin) << "won once";
     EXPECT_EQ(model->gameState, GAME_STATE::HOME);
+}
+
+// A stage the battle cannot play is refused by the stage map's own start: the first battle's
+// hand-over goes to the menu instead, and a start from the menu leaves the menu up.
+TEST_F(StageIntegrationTest, AStageThatCannotBePlayedIsRefusedWhereItWasAskedFor) {
+    PlayerModel record = PlayerModel::NewRecord();  // the first battle is still to come
+    ASSERT_TRUE(FileMgr::WriteFile("player", SerializeMgr::Serialize(record)));
+    vt_test::LogCapture log;
+    ASSERT_TRUE(engine::LoadScene("Scenes/Start.scene"));
+    Step();
+    StageMgr* stage = StageMgr::Instance();
+    ASSERT_NE(stage, nullptr);
+    ASSERT_TRUE(stage->CanPlayStage(101, false));
+    stage->stageDatas[0].erase(101);  // as if its row had been refused
+    EXPECT_FALSE(stage->CanPlayStage(101, false));
+    for (int i = 0; i < 120 && !UIMgr::Instance()->GetActiveUIPanel<MainMenuPanel>(); ++i) Step();
+    BattleModel* model = BattleModel::Instance();
+    EXPECT_NE(UIMgr::Instance()->GetActiveUIPanel<MainMenuPanel>(), nullptr) << "handed over to the menu";
+    EXPECT_NE(model->gameState, GAME_STATE::PLAYING);
+    EXPECT_EQ(model->Chapter(), 101);
+    int refusals = 0;
+    for (auto& [type, text] : log.lines) refusals += text.find("stage start refused: stage 101") != std::string::npos;
+    EXPECT_EQ(refusals, 1);
+
+    auto* map = UIModuleMgr::Instance()->GetModule<StageNodeModule>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_FALSE(map->EnterStage(1));
+    EXPECT_NE(UIMgr::Instance()->GetActiveUIPanel<MainMenuPanel>(), nullptr) << "the menu stays";
+    EXPECT_EQ(UIMgr::Instance()->GetActiveUIPanel<BattlePanel>(), nullptr);
+    EXPECT_NE(model->gameState, GAME_STATE::PLAYING);
+    EXPECT_TRUE(map->EnterStage(2)) << "a playable stage still starts";
+    EXPECT_EQ(model->gameState, GAME_STATE::PLAYING);
+    EXPECT_EQ(model->Chapter(), 102);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The configuration lists as the game loads them, the derived bounce speed, lists that cannot
 // be read, the data folder's files and the map lookup helper.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -102,6 +103,40 @@ TEST_F(ConfigMgrTest, AListThatCannotBeReadIsEmptyAndLoggedTheOthersLoad) {
     EXPECT_EQ(log.Count(engine::LogType::Error), 2);
     EXPECT_TRUE(log.Contains("解析错误: "));
     EXPECT_TRUE(log.Contains("config/JackBossConfig"));
+}
+
+// Lists and tables are read only as regular files of at most 1 MiB, opened without
+// blocking: a FIFO, a link to /dev/zero or a huge file is refused and logged, never waited on
+// or read without end.
+TEST_F(ConfigMgrTest, ListsAndTablesThatAreNoBoundedRegularFileAreRefused) {
+    vt_test::TempDir copy("assets-odd");
+    const std::string& assets = copy.path;
+    const std::string config = assets + "/Resources/config/", util = assets + "/Resources/Util/";
+    fs::create_directories(config);
+    fs::create_directories(util);
+    for (auto& e : fs::directory_iterator(std::string(VT_SOURCE_DIR) + "/assets/Resources/config"))
+        fs::copy_file(e.path(), config + e.path().filename().string());
+    fs::remove(config + "BossConfig.bytes");
+    ASSERT_EQ(::mkfifo((config + "BossConfig.bytes").c_str(), 0644), 0);
+    fs::remove(config + "DropConfig.bytes");
+    fs::create_symlink("/dev/zero", config + "DropConfig.bytes");
+    fs::resize_file(config + "QualityConfig.bytes", (size_t(1) << 20) + 1);
+    ASSERT_EQ(::mkfifo((util + "NormalStage.json").c_str(), 0644), 0);
+    engine::Application::set_assetsPath(assets);
+    engine::Resources::ClearCache();
+
+    vt_test::LogCapture log;
+    ConfigMgr& c = *ConfigMgr::GetInstance();
+    c.InitConfig();
+    EXPECT_TRUE(c.Get<BossConfig>().empty());
+    EXPECT_TRUE(c.Get<DropConfig>().empty());
+    EXPECT_TRUE(c.Get<QualityConfig>().empty());
+    EXPECT_EQ(c.Get<ChapterConfig>().size(), 45u) << "the others load";
+    // Not even found as an asset, or refused when read: either way logged.
+    EXPECT_TRUE(log.Contains("config/BossConfig"));
+    EXPECT_TRUE(log.Contains("config/DropConfig"));
+    EXPECT_TRUE(log.Contains("QualityConfig.bytes: too large"));
+    EXPECT_EQ(engine::Resources::Load<engine::TextAsset>("Util/NormalStage"), nullptr);
 }
 
 // ----- files of the data folder -------------------------------------------------------------

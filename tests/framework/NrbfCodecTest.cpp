@@ -181,16 +181,26 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST(NrbfCodec, MalformedUtf8BecomesReplacementCharacters) {
-    StreamBuilder s;
-    s.Header()
-        .Library(2)
-        .Class(1, "JackBossConfig", {{"isCreateBall", 's'}}, 2)
-        .String(3, "o\xFFn\xE4\xB8")
-        .End();
-    auto row = SerializeMgr::Deserialize<JackBossConfig>(s.b);
+// Malformed UTF-8 is damage, in a value as in a member name: the stream is refused.
+TEST(NrbfCodec, MalformedUtf8IsRefused) {
+    const char* bad[] = {"o\xFFn", "\xE4\xB8", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"};
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        StreamBuilder value;
+        value.Header().Library(2).Class(1, "JackBossConfig", {{"isCreateBall", 's'}}, 2).String(3, text).End();
+        vt_test::LogCapture log;
+        EXPECT_FALSE(SerializeMgr::Deserialize<JackBossConfig>(value.b));
+        EXPECT_TRUE(log.Contains("解析错误: ") && log.Contains("invalid UTF-8"));
+
+        StreamBuilder name;
+        name.Header().Library(2).Class(1, "JackBossConfig", {{std::string("isCreate") + text, 's'}}, 2).String(3, "on").End();
+        EXPECT_FALSE(SerializeMgr::Deserialize<JackBossConfig>(name.b));
+    }
+    StreamBuilder good;
+    good.Header().Library(2).Class(1, "JackBossConfig", {{"isCreateBall", 's'}}, 2).String(3, "开\xF0\x9F\x8E\xAF").End();
+    auto row = SerializeMgr::Deserialize<JackBossConfig>(good.b);
     ASSERT_TRUE(row);
-    EXPECT_EQ(row->isCreateBall, "o\xEF\xBF\xBDn\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(row->isCreateBall, "开\xF0\x9F\x8E\xAF");
 }
 
 // ----- hostile input ------------------------------------------------------------------------

@@ -19,6 +19,8 @@
 #include "framework/core/EventName.h"
 #include "framework/core/FileMgr.h"
 #include "framework/core/GlobalConfig.h"
+#include "framework/core/GameClock.h"
+#include "framework/core/OffilneTime.h"
 #include "framework/core/SaveGame.h"
 #include "framework/core/SerializeMgr.h"
 #include "support/TestWorld.h"
@@ -83,11 +85,10 @@ protected:
         tzset();
         GlobalConfig::FilePath = data;
         savedNet = SaveGame::netTime;
-        savedClock = SaveGame::deviceClock;
         gate = std::make_shared<NetGate>();
         std::shared_ptr<NetGate> g = gate;
         SaveGame::netTime = [g] { return g->Ask(); };
-        SaveGame::deviceClock = [] { return std::time_t(0); };
+        GameClock::SetNow([] { return LocalDateTime{1970, 1, 1, 0, 0, 0}; });
         record = std::make_shared<PlayerModel>(PlayerModel::NewRecord());
         SaveGame::SetPlayerModel(record);
         save = engine::GameObject::Create("GameControl")->AddComponent<SaveGame>();
@@ -100,7 +101,7 @@ protected:
         gate->Open();
         SaveGame::WaitForSaves();
         SaveGame::netTime = savedNet;
-        SaveGame::deviceClock = savedClock;
+        GameClock::SetNow({});
         vt_test::WorldTest::TearDown();
     }
     std::unique_ptr<PlayerModel> OnDisk() {
@@ -115,7 +116,6 @@ protected:
     std::shared_ptr<PlayerModel> record;
     SaveGame* save = nullptr;
     std::function<std::string()> savedNet;
-    std::function<std::time_t()> savedClock;
 };
 
 }  // namespace
@@ -160,7 +160,7 @@ TEST_F(SaveGameTest, SaveIdWhilePendingWritesAtOnceAndThePendingSaveFollows) {
     EXPECT_FALSE(save->saving());
 }
 
-TEST_F(SaveGameTest, TheCopyIsTakenWhenTheSaveIsAskedForAndTheLiveRecordGetsTheStamp) {
+TEST_F(SaveGameTest, TheCopyIsTakenAfterTheNetworkWaitAndTheLiveRecordGetsTheStamp) {
     gate->Close();
     record->gold = 1;
     save->SaveID();
@@ -170,10 +170,42 @@ TEST_F(SaveGameTest, TheCopyIsTakenWhenTheSaveIsAskedForAndTheLiveRecordGetsTheS
     gate->Open();
     SaveGame::WaitForSaves();
     auto disk = OnDisk();
-    EXPECT_EQ(disk->gold, 1);
+    EXPECT_EQ(disk->gold, 2);
     EXPECT_EQ(disk->offlineTime, kNetStamp);
     EXPECT_EQ(record->offlineTime, kNetStamp);  // handed over on the main thread
-    EXPECT_EQ(record->gold, 2);
+    EXPECT_EQ(gate->calls, 1);
+}
+
+// "save_game" raised while the pending save waits for the network is dropped, and the
+// pending save writes its change.
+TEST_F(SaveGameTest, ARequestDuringTheNetworkWaitReachesTheFile) {
+    record->gold = 111;
+    Raise(EventName::SAVE_GAME);
+    Step(61);
+    SaveGame::WaitForSaves();
+    ASSERT_EQ(OnDisk()->gold, 111);
+
+    gate->Close();
+    record->gold = 150;
+    Raise(EventName::SAVE_GAME);
+    Step(61);  // the pending save has started and waits for the network
+    ASSERT_TRUE(gate->WaitForHeld());
+    record->gold = 222;
+    Raise(EventName::SAVE_GAME);
+    EXPECT_TRUE(save->saving()) << "joins the pending save";
+    gate->Open();
+    Step();  // the main thread takes the copy on its next frame
+    SaveGame::WaitForSaves();
+    EXPECT_EQ(OnDisk()->gold, 222);
+    EXPECT_FALSE(save->saving());
+    EXPECT_EQ(gate->calls, 2) << "one save per accepted request";
+
+    // A request after the copy was taken is a save of its own.
+    record->gold = 333;
+    Raise(EventName::SAVE_GAME);
+    Step(61);
+    SaveGame::WaitForSaves();
+    EXPECT_EQ(OnDisk()->gold, 333);
 }
 
 TEST_F(SaveGameTest, SavesAreWrittenInOrderUnderADelayedNetwork) {
@@ -245,6 +277,25 @@ TEST_F(SaveGameTest, PauseAndQuitSaveAtOnceOnTheMainThread) {
     EXPECT_EQ(*OnDisk(), *record);
 }
 
+// Tearing the world down (between test cases) waits for the save thread, so no save writes
+// into a folder being removed or into the next case's.
+TEST_F(SaveGameTest, AWorldResetWaitsForTheSavesItStarted) {
+    gate->Close();
+    record->gold = 41;
+    save->SaveID();
+    ASSERT_TRUE(gate->WaitForHeld());
+    std::thread opener([g = gate] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        g->Open();
+    });
+    engine::App::ResetWorld();
+    EXPECT_TRUE(fs::exists(data + "/player")) << "written before the reset returned";
+    EXPECT_FALSE(fs::exists(data + "/player.tmp"));
+    opener.join();
+    ASSERT_TRUE(OnDisk());
+    EXPECT_EQ(OnDisk()->gold, 41);
+}
+
 // A save killed at any moment leaves a complete file: the old one or the new one.
 TEST(SaveFile, KillMidWriteLeavesTheOldOrTheNewFile) {
     vt_test::TempDir dir("kill");
@@ -290,7 +341,11 @@ class OfflineStamp : public ::testing::TestWithParam<StampCase> {};
 TEST_P(OfflineStamp, YearDayOfYearMinuteOfDay) {
     setenv("TZ", GetParam().tz, 1);
     tzset();
-    EXPECT_EQ(SaveGame::MakeOfflineStamp(GetParam().net, GetParam().device), GetParam().stamp);
+    std::tm tm{};
+    const std::time_t device = GetParam().device;
+    localtime_r(&device, &tm);
+    const LocalDateTime now{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    EXPECT_EQ(OffilneTime::StampOf(GetParam().net, now), GetParam().stamp);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,7 +1,9 @@
 #pragma once
 // Typed records to and from MS-NRBF. The member table of each record drives both directions:
 // members are matched by name, a stream member the record lacks is skipped, a record field the
-// stream lacks keeps its type's default (0, false, null), never the constructor's value.
+// stream lacks keeps its type's default (0, false, null), never the constructor's value. With
+// strict names a class that does both (a member it does not know in place of one it lacks)
+// is refused.
 //
 // Field types: int, float, bool, std::optional<std::string> (a nullable string),
 // std::vector<int> (int[]), List<int>, std::vector<std::optional<R>> (R[]) and List<R> of records.
@@ -114,6 +116,9 @@ public:
     }
 
     const Graph& graph;
+    // Refuse a class that carries a member the record does not know in place of one it lacks
+    // (a damaged name); the save reads so, the lists keep skipping and defaulting.
+    bool strictNames = false;
 
 private:
     size_t units_ = 0;
@@ -514,7 +519,23 @@ void ReadRecord(BuildContext& c, const Object& o, R& out) {
     std::vector<int>& map = c.MemberMap(o.cls, fresh);
     if (fresh) {
         map.resize(o.cls->members.size());
-        for (size_t i = 0; i < map.size(); ++i) map[i] = RecordReaders<R>::Find(o.cls->members[i]);
+        std::vector<char> carried(table.size(), 0);
+        int unknown = -1;
+        for (size_t i = 0; i < map.size(); ++i) {
+            map[i] = RecordReaders<R>::Find(o.cls->members[i]);
+            if (map[i] >= 0)
+                carried[size_t(map[i])] = 1;
+            else if (unknown < 0)
+                unknown = int(i);
+        }
+        // A member the record lacks is a newer field, a field the stream lacks an older
+        // file; both at once is a name that was damaged, and reading on would lose its value.
+        if (unknown >= 0 && c.strictNames)
+            for (size_t f = 0; f < table.size(); ++f)
+                if (!carried[f])
+                    c.Fail("member \"" + o.cls->members[size_t(unknown)] + "\" of " +
+                           std::string(ClassNameOf<R>()) + " is unknown and \"" + std::string(table[f].name) +
+                           "\" is missing: a damaged member name");
     }
     for (size_t i = 0; i < map.size(); ++i) {
         if (map[i] < 0) continue;  // a member this record does not have
@@ -571,9 +592,10 @@ std::vector<uint8_t> Encode(const T& root) {
 // Builds a T from the root of a parsed stream; null (and the reason) when the graph does not
 // hold a T or a member does not fit its field.
 template <class T>
-std::unique_ptr<T> Decode(const Graph& g, std::string& error) {
+std::unique_ptr<T> Decode(const Graph& g, std::string& error, bool strictNames = false) {
     try {
         BuildContext c(g);
+        c.strictNames = strictNames;
         const Object* root = g.Find(g.rootId);
         if (!root) throw DecodeError("no root object");
         auto out = std::make_unique<T>();

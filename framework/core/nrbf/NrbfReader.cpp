@@ -151,8 +151,10 @@ private:
             Fail("string of " + std::to_string(len) + " bytes runs past the end at offset " +
                  std::to_string(Offset()));
         std::string s(reinterpret_cast<const char*>(p_), len);
+        if (size_t bad = FirstBadUtf8(s); bad != std::string::npos)
+            Fail("invalid UTF-8 in a string at offset " + std::to_string(Offset() + bad));
         p_ += len;
-        return SanitizeUtf8(std::move(s));
+        return s;
     }
 
     void Library() {

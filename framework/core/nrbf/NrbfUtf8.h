@@ -1,6 +1,6 @@
 #pragma once
-// Strings of a stream are UTF-8; a malformed sequence becomes U+FFFD, as the format's own
-// readers do, so no broken text reaches the screens.
+// Strings of a stream are UTF-8. A malformed sequence is a damaged stream: the reader refuses
+// it rather than hand on a text (or a member name) that was never written.
 #include <string>
 
 namespace nrbf {
@@ -21,26 +21,15 @@ inline size_t ValidUtf8Prefix(const std::string& s, size_t i) {
     return n;
 }
 
-inline std::string SanitizeUtf8(std::string s) {
+// Offset of the first malformed sequence, or npos when the whole text is well-formed.
+inline size_t FirstBadUtf8(const std::string& s) {
     size_t i = 0;
     while (i < s.size()) {
         size_t n = ValidUtf8Prefix(s, i);
-        if (n == 0) break;
+        if (n == 0) return i;
         i += n;
     }
-    if (i == s.size()) return s;
-    std::string out = s.substr(0, i);
-    while (i < s.size()) {
-        size_t n = ValidUtf8Prefix(s, i);
-        if (n == 0) {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        } else {
-            out.append(s, i, n);
-            i += n;
-        }
-    }
-    return out;
+    return std::string::npos;
 }
 
 }  // namespace nrbf
