@@ -1,5 +1,0 @@
-#include "battle/tank/SeperateBuff.h"
-
-#include "engine/core/ComponentRegistry.h"
-
-VT_REGISTER_COMPONENT(SeperateBuff)
