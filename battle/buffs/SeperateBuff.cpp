@@ -55,7 +55,13 @@ void SeperateBuff::CreateSeparation() {
             leader = body->gameObject();
             at = body->position() + engine::Vector3(0.0f, 0.2f, 0.0f);
         }
-    if (!Separations.empty()) leader = Separations.back().get();
+    if (!Separations.empty()) {
+        // Behind the last helper, in its place in the line: made on the body it would stand
+        // in the tank (one unit from its leader already) or, made in the same frame as the
+        // one before, drift to the left of it.
+        leader = Separations.back().get();
+        at = leader->transform()->position() + engine::Vector3(1.0f, 0.0f, 0.0f);
+    }
     o->transform()->set_position(at);
     view->player = leader;
     o->transform()->SetParent(parent ? parent->transform() : nullptr, true);

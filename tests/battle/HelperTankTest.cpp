@@ -62,6 +62,19 @@ TEST_F(HelperTankTest, AHelperMadeOnItsLeaderBacksAwayToItsRight) {
     EXPECT_EQ(h->transform()->localScale(), Vector3(0.75f));
 }
 
+TEST_F(HelperTankTest, HelpersMadeTogetherLineUpToTheRightOneUnitApart) {
+    for (int i = 0; i < 3; ++i) BuffMgr::AddBuff("SeperateBuff");
+    StepSeconds(3.0);
+    const auto line = Line();
+    ASSERT_EQ(line.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(line[i]->transform()->position().x - BodyX(), float(i + 1), 0.01f) << "helper " << i + 1;
+    // A later pickup joins the end of the line.
+    BuffMgr::AddBuff("SeperateBuff");
+    StepSeconds(3.0);
+    EXPECT_NEAR(Line().at(3)->transform()->position().x - BodyX(), 4.0f, 0.01f);
+}
+
 TEST_F(HelperTankTest, FollowRuleCatchesUpFastAndBacksOffSlowly) {
     SeparationView v;
     // Far behind a leader to its right: a tenth of the error per 1/100 s.
