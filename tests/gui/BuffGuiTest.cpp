@@ -144,6 +144,15 @@ TEST_F(BuffGui, ShieldHelpersCoinsAndAnItemOnTheField) {
     const Vector3 ip = item->transform()->position();
     auto badgeBlue = [](Rgb p) { return p.b > 180 && p.g > 120 && p.r < 170; };
     EXPECT_GT(Around(img, ip, 10, badgeBlue), 60) << "the item at " << ip.x << ", " << ip.y;
+    // A pickup's toast: a "+5" in gold flashing red, large enough to read, over the sky.
+    const Vector3 toastAt(-2.5f, 7.0f, 0.0f);
+    ASSERT_NE(gold->CreateGoldToast(5, toastAt), nullptr);
+    Frames(6);
+    Bitmap toast = Shot();
+    auto textGold = [](Rgb p) { return p.r > 200 && p.b < 120; };
+    const int glyphs = Around(toast, toastAt + Vector3(0.0f, 0.1f, 0.0f), 30, textGold);
+    EXPECT_GT(glyphs, 150) << "the toast's digits";
+    EXPECT_LT(glyphs, 61 * 61 / 2) << "text, not a filled box";
     // Away from all of them: the plain sky.
     const Rgb sky = At(img, 20, H - 300);
     EXPECT_FALSE(HelperOrange(sky) || CoinGold(sky) || ShieldTint(sky));
