@@ -83,7 +83,7 @@ TEST_P(CoinRollTest, FrictionAfterTheFirstLanding) {
     EXPECT_NEAR(rolling, GetParam().framesRolling, 1);
 }
 INSTANTIATE_TEST_SUITE_P(Speeds, CoinRollTest,
-                         ::testing::Values(RollCase{0.07f, 138}, RollCase{0.001f, 1}));
+                         ::testing::Values(RollCase{0.07f, 138}, RollCase{0.001f, 0}));
 
 struct StateCase {
     BattleModel::GAME_STATE state;

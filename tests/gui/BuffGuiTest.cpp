@@ -158,4 +158,38 @@ TEST_F(BuffGui, ShieldHelpersCoinsAndAnItemOnTheField) {
     EXPECT_FALSE(HelperOrange(sky) || CoinGold(sky) || ShieldTint(sky));
 }
 
+TEST_F(BuffGui, SnowFallsOverTheFieldInAFreeze) {
+    ASSERT_TRUE(LoadScene("Scenes/Start.scene"));
+    BattleModel* model = BattleModel::Instance();
+    for (int i = 0; i < 120 && !model->playerModel; ++i) Frames(1);
+    ASSERT_TRUE(model->playerModel);
+    model->playerModel->isCommonGuide = true;
+    Frames(90);
+    model->SetChapter(101);
+    UIMgr::Instance()->ClosePanel();
+    UIMgr::Instance()->OpenPanel("BattlePanel");
+    EventMgr::DispachEvent(EventName::START_CHAPTER);
+    EventMgr::DispachEvent(EventName::UPDATE_CAR);
+    quiet = true;
+    Frames(10);
+    // Pale pixels over the sky, where nothing else is drawn.
+    auto flakes = [&](const Bitmap& img) {
+        int n = 0;
+        for (int y = H / 3; y < H - 40; y += 2)
+            for (int x = 0; x < W; x += 2) {
+                Rgb p = At(img, x, y);
+                if (p.r > 120 && p.g > 130 && p.b > 150) ++n;
+            }
+        return n;
+    };
+    const int before = flakes(Shot());
+    BuffMgr::AddBuff("FrozenBuff");
+    Frames(90);
+    const int during = flakes(Shot());
+    EXPECT_GT(during, before + 150) << "snow over the field";
+    BuffMgr::RemoveAllBuff(false);
+    Frames(2);
+    EXPECT_LT(flakes(Shot()), before + 40) << "the snow goes with the freeze";
+}
+
 }  // namespace

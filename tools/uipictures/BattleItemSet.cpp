@@ -60,16 +60,18 @@ void Flame(Picture& p) {
 }
 
 void Tanks(Picture& p) {
-    const Color body = Color(1, 1, 1), dark = Color::Hex("#2F7D1E");
+    const Color hull = Color(1, 1, 1), tread = Color::Hex("#1F5E14"), wheel = Color::Hex("#CFEFC2");
+    // A side view: treads with wheels, the hull on them, a dome and a barrel raised to the right.
     auto tank = [&](double x, double y, double s) {
-        RoundRect(p, x - 14 * s, y - 4 * s, 28 * s, 12 * s, 4 * s, body, body);
-        Disc(p, x, y - 6 * s, 7 * s, body, body);
-        Line(p, x, y - 8 * s, x, y - 20 * s, 4 * s, body);
-        for (int i = -1; i <= 1; ++i) Disc(p, x + i * 9 * s, y + 6 * s, 3.2 * s, dark, dark);
+        RoundRect(p, x - 16 * s, y + 2 * s, 32 * s, 11 * s, 5.5 * s, tread, tread);
+        for (int i = -1; i <= 1; ++i) Disc(p, x + i * 10 * s, y + 7.5 * s, 3.4 * s, wheel, wheel);
+        RoundRect(p, x - 13 * s, y - 6 * s, 26 * s, 9 * s, 3 * s, hull, hull);
+        Disc(p, x - 1 * s, y - 7 * s, 7.5 * s, hull, hull);
+        Line(p, x + 3 * s, y - 10 * s, x + 17 * s, y - 17 * s, 4 * s, hull);
     };
-    tank(64, 58, 1.35);
-    tank(38, 86, 0.95);
-    tank(90, 86, 0.95);
+    tank(62, 54, 1.25);
+    tank(40, 84, 0.9);
+    tank(86, 84, 0.9);
 }
 
 }  // namespace
