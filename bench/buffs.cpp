@@ -17,7 +17,7 @@
 #include "battle/balls/BallMgr.h"
 #include "battle/balls/BaseBall.h"
 #include "battle/buffs/FrozenBuff.h"
-#include "battle/buffs/SeperateBuff.h"
+#include "battle/tank/SeperateBuff.h"
 #include "battle/flow/BattleModel.h"
 #include "battle/flow/GoldMgr.h"
 #include "battle/items/BattleItemView.h"

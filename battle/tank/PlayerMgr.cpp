@@ -1,9 +1,9 @@
 #include "battle/tank/PlayerMgr.h"
 
 #include "battle/flow/BattleModel.h"
-#include "battle/tank/BasePlayer.h"
-#include "battle/buffs/SeperateBuff.h"
 #include "battle/tank/BuffMgr.h"
+#include "battle/tank/BasePlayer.h"
+#include "battle/tank/SeperateBuff.h"
 #include "battle/tank/SkillMgr.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"

@@ -11,7 +11,7 @@
 #include "battle/balls/BallMgr.h"
 #include "battle/balls/BaseBall.h"
 #include "battle/buffs/BaseBuff.h"
-#include "battle/buffs/SeperateBuff.h"
+#include "battle/tank/SeperateBuff.h"
 #include "battle/flow/GoldMgr.h"
 #include "battle/items/BattleItemView.h"
 #include "battle/items/GoldView.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "battle/balls/BallMgr.h"
-#include "battle/buffs/SeperateBuff.h"
+#include "battle/tank/SeperateBuff.h"
 #include "battle/flow/BattleModel.h"
 #include "battle/flow/GoldMgr.h"
 #include "battle/items/BattleItemView.h"

@@ -1,4 +1,4 @@
-#include "battle/buffs/SeperateBuff.h"
+#include "battle/tank/SeperateBuff.h"
 
 #include <algorithm>
 
