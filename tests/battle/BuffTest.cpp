@@ -148,6 +148,22 @@ TEST_F(BuffTest, FreezeRenewsItsSnowOnARestart) {
     EXPECT_EQ(Count("a_xuehua(Clone)"), 1);
 }
 
+TEST_F(BuffTest, ATankChangeEndsTheOldTanksFreezeAndFireIncrease) {
+    BaseBall* b = Ball(Vector3(3, 6, 0), 0.0f);
+    BuffMgr::AddBuff("FrozenBuff");
+    BuffMgr::AddBuff("FireIncreaseBuff");
+    Step(5);
+    ASSERT_FALSE(b->canMove);
+    ASSERT_NE(MakeTank(), nullptr);
+    EXPECT_FALSE(BuffMgr::BuffExit("FrozenBuff"));
+    EXPECT_FALSE(BuffMgr::BuffExit("FireIncreaseBuff"));
+    EXPECT_TRUE(BuffMgr::instance->buffs.empty());
+    Step(2);
+    EXPECT_TRUE(b->canMove) << "no ball stays frozen for good";
+    EXPECT_EQ(Count("a_xuehua(Clone)"), 0);
+    EXPECT_FLOAT_EQ(model->Damage(), 1.0f);
+}
+
 TEST_F(BuffTest, FireIncreaseDoublesTheDamageAndSwapsTheOlderViewsBullet) {
     auto* view = tank->gameObject()->AddComponent<PlayerView>();
     auto* strong = Resources::Load<Texture2D>("Bullet/bullet_1_2");

@@ -154,6 +154,21 @@ TEST_F(CoinTest, TwoContactsCreditFiveOnceAndTheCoinIsPooled) {
     EXPECT_NEAR(toast->transform()->localScale().x, GoldMgr::kToastScale, 1e-6f);
 }
 
+TEST_F(CoinTest, AReusedToastIsReadableAgain) {
+    GameObject* t = gold->CreateGoldToast(5, Vector3(0, 5, 0));
+    ASSERT_NE(t, nullptr);
+    EXPECT_NEAR(t->transform()->eulerAngles().z, 11.0f, 1e-3f);
+    StepSeconds(1.6);  // risen, flashed, faded and pooled
+    ASSERT_EQ(GoldMgr::pool.IdleCount("GoldToast(Clone)"), 1);
+    EXPECT_LT(t->GetComponent<TextMesh>()->color.a, 0.01f);
+    GameObject* again = gold->CreateGoldToast(7, Vector3(1, 4, 0));
+    ASSERT_EQ(again, t);
+    EXPECT_EQ(again->GetComponent<TextMesh>()->text, "+7");
+    EXPECT_FLOAT_EQ(again->GetComponent<TextMesh>()->color.a, 1.0f);
+    EXPECT_NEAR(again->transform()->localScale().x, GoldMgr::kToastScale * 1.3f, 1e-6f);
+    EXPECT_EQ(again->transform()->position(), Vector3(1, 4, 0));
+}
+
 struct ClearCase {
     double after;  // seconds from the touch to the clear
     int credit;
