@@ -56,11 +56,11 @@ void SeperateBuff::CreateSeparation() {
             at = body->position() + engine::Vector3(0.0f, 0.2f, 0.0f);
         }
     if (!Separations.empty()) {
-        // Behind the last helper, in its place in the line: made on the body it would stand
-        // in the tank (one unit from its leader already) or, made in the same frame as the
-        // one before, drift to the left of it.
+        // In its place in the line, right of the last helper. Made on the body it would stay
+        // inside the tank (already one unit from its leader) or, made in the same frame as
+        // the helper before, drift off to that one's left.
         leader = Separations.back().get();
-        at = leader->transform()->position() + engine::Vector3(1.0f, 0.0f, 0.0f);
+        at = leader->transform()->position() + engine::Vector3(view->gap, 0.0f, 0.0f);
     }
     o->transform()->set_position(at);
     view->player = leader;
