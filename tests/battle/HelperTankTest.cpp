@@ -9,6 +9,7 @@
 #include "battle/buffs/SeparationView.h"
 #include "battle/tank/BulletBase.h"
 #include "battle/buffs/ShieldBuff.h"
+#include "engine/animation/Animator.h"
 #include "engine/render/MeshRenderer.h"
 
 using namespace engine;
@@ -102,6 +103,14 @@ TEST_F(HelperTankTest, EveryVolleyFiresOneBulletPerHelper) {
         EXPECT_FLOAT_EQ(b->DesX(), x);
         EXPECT_EQ(b->FirePower, PlayerMgr::GetFirePower());
     }
+    // The gun shows the shot until the finger is lifted (as it is here on the next frame).
+    Animator* gun = line[0]->GetComponent<SeparationView>()->gun.get();
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->GetInteger("status"), 1);
+    EXPECT_TRUE(line[0]->GetComponent<SeparationView>()->fireEffect->activeSelf());
+    Step();
+    ASSERT_TRUE(model->MouseUping);
+    EXPECT_EQ(gun->GetInteger("status"), 0);
 }
 
 TEST_F(HelperTankTest, AContactEndKillsAHelperAndTheLastEndsTheBuff) {
