@@ -18,6 +18,7 @@
 #include "battle/balls/BaseBall.h"
 #include "battle/buffs/FrozenBuff.h"
 #include "battle/tank/SeperateBuff.h"
+#include "battle/flow/BattleControl.h"
 #include "battle/flow/BattleModel.h"
 #include "battle/flow/GoldMgr.h"
 #include "battle/items/BattleItemView.h"
@@ -25,7 +26,7 @@
 #include "battle/tank/BuffMgr.h"
 #include "battle/tank/BulletMgr.h"
 #include "battle/tank/PlayerMgr.h"
-#include "battle/tank/SkillMgr.h"
+#include "battle/skills/SkillMgr.h"
 #include "engine/core/App.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -98,7 +99,7 @@ public:
         mgrs->AddComponent<BallBuffMgr>();
         mgrs->AddComponent<BuffMgr>();
         GoldMgr* gold = mgrs->AddComponent<GoldMgr>();
-        model_->gameState = BattleModel::GAME_STATE::PLAYING;
+        BattleControl::SetGameState(BattleModel::GAME_STATE::PLAYING);
         for (auto& row : PlayerMgr::Instance()->tankDic.at(101)) row.FirePower = 0;
         GameObject* tank = PlayerMgr::CreatePlayer();
         if (Transform* body = tank ? tank->transform()->Find("caterpillar") : nullptr)
@@ -133,7 +134,7 @@ public:
         EventMgr::ResetForTests();
         model_->playerModel.reset();
         model_->MainCamera.reset();
-        model_->gameState = BattleModel::GAME_STATE::HOME;
+        BattleControl::SetGameState(BattleModel::GAME_STATE::HOME);
     }
 
     void Frame() {

@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "framework/core/ConfigMgr.h"
+#include "battle/balls/BallLevelConfig.h"
 #include "framework/resources/ParticleAutoDestruction.h"
 
 VT_REGISTER_COMPONENT(BattleItemView)
@@ -20,7 +21,7 @@ VT_REGISTER_COMPONENT(BattleItemView)
 using GAME_STATE = BattleModel::GAME_STATE;
 
 float BattleItemView::BounceSpeed() {
-    const auto& rows = ConfigMgr::GetInstance()->BallLevels();
+    const auto& rows = ConfigMgr::GetInstance()->Get<BallLevelConfig>();
     return rows.empty() ? 0.0f : rows[0].opposite * 0.5f;
 }
 

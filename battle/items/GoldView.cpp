@@ -13,6 +13,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
 #include "framework/core/ConfigMgr.h"
+#include "battle/flow/DropConfig.h"
+#include "battle/balls/BallLevelConfig.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/EventName.h"
 #include "framework/resources/AudioMgr.h"
@@ -60,9 +62,9 @@ void GoldView::Init() {
     _fadeAwayTime = 2.0f;
     decSpeedX = 0.0f;
     jumpIndex = 0;
-    const auto& levels = ConfigMgr::GetInstance()->BallLevels();
+    const auto& levels = ConfigMgr::GetInstance()->Get<BallLevelConfig>();
     opposit = levels.empty() ? 0.0f : levels[0].opposite * 0.5f;
-    for (const DropConfig& row : ConfigMgr::GetInstance()->DropConfigs())
+    for (const DropConfig& row : ConfigMgr::GetInstance()->Get<DropConfig>())
         if (row.id == type) {
             gold = row.gold;
             ShowLook();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "BuffFixture.h"
+#include "battle/flow/BattleControl.h"
 #include "battle/buffs/FrozenBuff.h"
 #include "battle/buffs/ShieldBuff.h"
 #include "battle/tank/ShieldView.h"
@@ -116,7 +117,7 @@ TEST_F(BuffTest, FreezeSlowsToAFifthWithTheFingerLiftedAndHoldsInPause) {
     Step();
     EXPECT_NEAR(b->transform()->position().y, 5.0f + 0.1f * 0.5f * 0.2f, 1e-6f);
     EXPECT_NEAR(b->speedy, 0.1f + BattleModel::GRAVITY, 1e-6f);
-    model->gameState = GAME_STATE::PAUSE;
+    BattleControl::SetGameState(GAME_STATE::PAUSE);
     const float before = b->transform()->position().y;
     Step();
     EXPECT_GT(b->transform()->position().y, before) << "the freeze keeps working in a pause";

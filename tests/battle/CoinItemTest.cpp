@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "BuffFixture.h"
+#include "battle/flow/BattleControl.h"
+#include "battle/balls/BallLevelConfig.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -94,7 +96,7 @@ class CoinStateTest : public CoinTest, public ::testing::WithParamInterface<Stat
 
 TEST_P(CoinStateTest, TheTanksDeathSlowsTheStepButNotGravity) {
     GoldView* c = Coin(0.0f, 6.0f, 0.05f, 0.02f);
-    model->gameState = GetParam().state;
+    BattleControl::SetGameState(GetParam().state);
     Step();
     const Vector3 p = c->transform()->position();
     EXPECT_NEAR(p.x, 0.05f * GetParam().f, 1e-6f);
@@ -228,7 +230,7 @@ TEST_F(ItemTest, AnItemBouncesForEverToTheSameHeight) {
     BattleItemView* item = BuffMgr::CreatProps("ShieldBuff");
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->transform()->localScale(), Vector3(1.5f));
-    EXPECT_NEAR(item->opposit, ConfigMgr::GetInstance()->BallLevels()[0].opposite * 0.5f, 1e-6f);
+    EXPECT_NEAR(item->opposit, ConfigMgr::GetInstance()->Get<BallLevelConfig>()[0].opposite * 0.5f, 1e-6f);
     item->transform()->set_position(Vector3(3, 3, 0));
     item->Speedx(0.0f);
     item->Speedy(0.0f);
