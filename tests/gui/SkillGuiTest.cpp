@@ -8,6 +8,7 @@
 #include "GuiFixture.h"
 #include "battle/balls/BallMgr.h"
 #include "battle/balls/BaseBall.h"
+#include "battle/feedback/EnergyTrough.h"
 #include "battle/flow/BattleModel.h"
 #include "battle/skills/GuidedMissile.h"
 #include "battle/skills/GuidedMissileSkill.h"
@@ -20,6 +21,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/EventName.h"
 #include "framework/core/NetTime.h"
@@ -153,6 +156,32 @@ TEST_F(SkillGui, BoltFromTheTankToABallAndRocketsWithTrails) {
     }
     EXPECT_GE(rockets, 4);
     EXPECT_GE(trails, 4);
+}
+
+// The energy ring on a canvas: the dark trough, and the glowing band filled clockwise from the
+// top as far as its rate.
+TEST_F(SkillGui, EnergyRingFillsItsBandClockwiseFromTheTop) {
+    GameObject* ui = RectTransform::CreateUIObject("UILayer");
+    ui->AddComponent<Canvas>();
+    const GameObject* proto = Resources::Load<GameObject>("Skill/EnergyTrough");
+    ASSERT_NE(proto, nullptr);
+    GameObject* ring = Instantiate(proto, ui->transform());
+    auto* trough = ring->GetComponent<EnergyTrough>();
+    ASSERT_NE(trough, nullptr);
+    Advance();
+    trough->UpdateEnergy(0.6f);
+    Bitmap img = Frame();
+    const int cx = guitest::W / 2, cy = guitest::H / 2;
+    const Rgb filled = At(img, cx + 64, cy);    // a quarter round from the top
+    const Rgb empty = At(img, cx - 45, cy + 45);  // seven eighths round
+    EXPECT_GT(filled.b, 200);
+    EXPECT_GT(filled.b, empty.b + 60) << "the band shows only as far as its rate";
+    const Rgb outside = At(img, cx, cy + 95);  // past the ring: the background
+    EXPECT_LT(outside.b, filled.b - 60);
+    const Rgb bolt = At(img, cx + 2, cy);      // the yellow bolt in the middle
+    EXPECT_GT(bolt.r, 200);
+    EXPECT_GT(bolt.g, 180);
+    EXPECT_LT(bolt.b, 150);
 }
 
 }  // namespace
