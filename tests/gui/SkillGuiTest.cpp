@@ -156,6 +156,23 @@ TEST_F(SkillGui, BoltFromTheTankToABallAndRocketsWithTrails) {
     }
     EXPECT_GE(rockets, 4);
     EXPECT_GE(trails, 4);
+
+    // The first to arrive bursts in fire where it hit.
+    Vector3 impact(0.0f);
+    bool hit = false;
+    for (int i = 0; i < 300 && !hit; ++i) {
+        Advance();
+        for (auto& r : launcher->muzzleList)
+            if (GuidedMissile* m = r.get(); m && m->isDead) {
+                impact = m->transform()->position();
+                hit = true;
+                break;
+            }
+    }
+    ASSERT_TRUE(hit);
+    Advance(2);
+    img = Frame();
+    EXPECT_GE(Around(img, impact, 30, Flame), 40) << "a burst of fire at the impact";
 }
 
 // The energy ring on a canvas: the dark trough, and the glowing band filled clockwise from the
