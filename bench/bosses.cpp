@@ -13,6 +13,7 @@
 
 #include "battle/balls/BallMgr.h"
 #include "battle/balls/BaseBall.h"
+#include "battle/flow/BattleControl.h"
 #include "battle/flow/BattleModel.h"
 #include "battle/tank/BulletBase.h"
 #include "battle/tank/BulletMgr.h"
@@ -93,7 +94,7 @@ public:
         mgrs->AddComponent<PlayerMgr>();
         mgrs->AddComponent<BallMgr>();
         mgrs->AddComponent<BossMgr>();
-        model_->gameState = BattleModel::GAME_STATE::PLAYING;
+        BattleControl::SetGameState(BattleModel::GAME_STATE::PLAYING);
         if (GameObject* tank = PlayerMgr::CreatePlayer())
             if (Transform* body = tank->transform()->Find("caterpillar"))
                 if (auto* trigger = body->gameObject()->GetComponent<BoxCollider>()) trigger->set_enabled(false);
@@ -125,7 +126,7 @@ public:
         EventMgr::ResetForTests();
         model_->playerModel.reset();
         model_->MainCamera.reset();
-        model_->gameState = BattleModel::GAME_STATE::HOME;
+        BattleControl::SetGameState(BattleModel::GAME_STATE::HOME);
     }
 
     void Frame() {

@@ -17,6 +17,7 @@
 #include "battle/balls/BallMgr.h"
 #include "battle/balls/BaseBall.h"
 #include "battle/feedback/CameraControl.h"
+#include "battle/flow/BattleControl.h"
 #include "battle/flow/BattleModel.h"
 #include "battle/skills/GuidedMissile.h"
 #include "battle/skills/LightSkill.h"
@@ -74,7 +75,7 @@ struct Field {
         model = BattleModel::Instance();
         model->playerModel = std::make_shared<PlayerModel>();
         model->playerModel->isCommonGuide = true;
-        model->gameState = BattleModel::GAME_STATE::PLAYING;
+        BattleControl::SetGameState(BattleModel::GAME_STATE::PLAYING);
         model->MouseUping = true;
         GameObject::Create("GameMain");
         GameObject* mgrs = GameObject::Create("Managers");
@@ -86,7 +87,7 @@ struct Field {
         App::ResetWorld();
         EventMgr::ResetForTests();
         model->playerModel.reset();
-        model->gameState = BattleModel::GAME_STATE::HOME;
+        BattleControl::SetGameState(BattleModel::GAME_STATE::HOME);
     }
     void AddBalls(int n) {
         for (int i = 0; i < n; ++i) {

@@ -8,6 +8,9 @@
 #include "framework/host/AppCallUm.h"
 #include "framework/resources/AudioMgr.h"
 #include "framework/ui/UIMgr.h"
+#include "framework/ui/UIModuleMgr.h"
+
+VT_REGISTER_UI_MODULE(StageNodeModule, 3);
 
 void StageNodeModule::StartGame(bool isInitLevel) {
     // Continuing from a saved position needs the stage map's saved positions; only the

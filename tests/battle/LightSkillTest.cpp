@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SkillFixture.h"
+#include "battle/flow/BattleControl.h"
 #include "battle/skills/LightSkill.h"
 #include "battle/skills/SkillMath.h"
 #include "battle/skills/SkillType.h"
@@ -71,7 +72,7 @@ TEST_F(LightSkillTest, UnderASecondItStrikesEveryFrameButOnlyWhilePlaying) {
                                      {"first battle", GAME_STATE::PLAYING, false, true},
                                      {"stopped", GAME_STATE::PLAYING, true, false}};
     for (const Gate& g : gates) {
-        model->gameState = g.state;
+        BattleControl::SetGameState(g.state);
         record->isCommonGuide = g.guideDone;
         body->GetComponent<LightSkill>()->canSkill = g.canSkill;
         const int before = Strikes();

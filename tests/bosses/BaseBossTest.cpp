@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/flow/BattleControl.h"
 #include "battle/flow/BattleModel.h"
 #include "bosses/BaseBoss.h"
 #include "bosses/BossMgr.h"
@@ -43,7 +44,7 @@ protected:
         WorldTest::SetUp();
         EventMgr::ResetForTests();
         BattleModel::ResetForTests();
-        BattleModel::Instance()->gameState = GAME_STATE::PLAYING;
+        BattleControl::SetGameState(GAME_STATE::PLAYING);
         for (std::string_view e : {EventName::KILL_BALL, EventName::BOSS_DEAD})
             EventMgr::AddEventListener(e, &log, [this, e](const EventArg& a) {
                 log.push_back(e == EventName::KILL_BALL ? std::string(e) + " " + std::to_string(a.AsFloat(-1.0f))
@@ -100,12 +101,12 @@ TEST_F(BaseBossTest, NoStepWhilePausedAndTheHitShowsTheFrameAfter) {
     const int steps = boss->steps;
     EXPECT_GT(steps, 0);
     boss->OnDamage(engine::Vector3(0.0f), 10.0f);
-    BattleModel::Instance()->gameState = GAME_STATE::PAUSE;
+    BattleControl::SetGameState(GAME_STATE::PAUSE);
     Step(3);
     EXPECT_EQ(boss->steps, steps);
     EXPECT_EQ(boss->damageFrames, 0);
     EXPECT_TRUE(boss->_isDamage) << "kept for the first frame after the pause";
-    BattleModel::Instance()->gameState = GAME_STATE::PLAYING;
+    BattleControl::SetGameState(GAME_STATE::PLAYING);
     Step();
     EXPECT_EQ(boss->damageFrames, 1);
     EXPECT_FALSE(boss->_isDamage);

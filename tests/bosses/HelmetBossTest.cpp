@@ -208,7 +208,7 @@ TEST_F(HelmetBossTest, SlowFactorFollowsTheFingerAndTheTanksDeath) {
     for (const Case& c : {Case{false, GAME_STATE::PLAYING, 1.0f}, Case{true, GAME_STATE::PLAYING, 0.2f},
                           Case{false, GAME_STATE::DEAD, 0.1f}, Case{true, GAME_STATE::DEAD, 0.2f}}) {
         model->MouseUping = c.lifted;
-        model->gameState = c.state;
+        BattleControl::SetGameState(c.state);
         EXPECT_EQ(b->SlowFactor(), c.factor);
     }
 }
@@ -475,7 +475,7 @@ TEST_F(HelmetBossTest, TankDeadMidDashFreezesTheDashThenItEndsAndTheBossWaits) {
     App::StepSeconds(1.0, kBossDt);
     EXPECT_EQ(b->skillList[0][1].time, t) << "no step until the revive";
     EXPECT_EQ(b->transform()->position(), p);
-    model->gameState = GAME_STATE::PLAYING;  // the settlement's revive
+    BattleControl::SetGameState(GAME_STATE::PLAYING);  // the settlement's revive
     EventMgr::DispachEvent(EventName::PLAYER_RESURGENCE);
     App::Step(kBossDt);
     EXPECT_GT(b->skillList[0][1].time, t);
@@ -499,7 +499,7 @@ TEST_F(HelmetBossTest, AStageStartCancelsTheTimeStop) {
     ASSERT_TRUE(UntilDashActs(b));
     ASSERT_EQ(model->gameState, GAME_STATE::PAUSE);
     StartStage(110);
-    model->gameState = GAME_STATE::PAUSE;  // the player's own pause
+    BattleControl::SetGameState(GAME_STATE::PAUSE);  // the player's own pause
     App::StepSeconds(3.5, kBossDt);
     EXPECT_EQ(model->gameState, GAME_STATE::PAUSE) << "the old time stop does not end the player's pause";
 }
@@ -552,7 +552,7 @@ TEST_F(HelmetBossTest, AWinRaisedOutsidePlayWaitsForPlayOrIsDropped) {
             EXPECT_FALSE(director->WinPending());
         }
         if (then != Then::TimeStopEnds) {
-            model->gameState = GAME_STATE::PLAYING;  // the settlement's revive
+            BattleControl::SetGameState(GAME_STATE::PLAYING);  // the settlement's revive
             EventMgr::DispachEvent(EventName::PLAYER_RESURGENCE);
         }
         App::StepSeconds(1.2, kBossDt);
