@@ -1,6 +1,7 @@
 #include "battle/tank/PlayerMgr.h"
 
 #include "battle/flow/BattleModel.h"
+#include "battle/tank/BuffMgr.h"
 #include "battle/tank/BasePlayer.h"
 #include "battle/tank/SeperateBuff.h"
 #include "battle/tank/SkillMgr.h"
@@ -185,6 +186,8 @@ GameObject* PlayerMgr::CreatePlayer() {
         // has as many helpers as the old one.
         auto* buff = o->AddComponent<SeperateBuff>();
         for (int i = 1; i < helpers; ++i) buff->CreateSeparation();
+        // Listed like a picked-up one: the ends of a stage and the next pickup find it.
+        BuffMgr::ListBuff(buff, "SeperateBuff");
     }
     return o;
 }
@@ -199,6 +202,8 @@ GameObject* PlayerMgr::CreatePlayer(int ID) {
 void PlayerMgr::RemovePlayer(GameObject* o) {
     if (!o) return;
     if (auto* buff = o->GetComponent<SeperateBuff>()) buff->ClearSeparations();
+    // Its buffs end with it, so none stays listed on a dead component.
+    BuffMgr::RemoveBuffsOf(o);
     if (SkillMgr* skills = SkillMgr::Instance()) skills->RemoveSkill(o);
     PlayerMgr* m = Instance();
     if (m && m->player_ && m->player_->gameObject() == o) m->player_.reset();

@@ -71,6 +71,7 @@ protected:
         bullets = managers->AddComponent<BulletMgr>();
         skills = managers->AddComponent<SkillMgr>();
         tanks = managers->AddComponent<PlayerMgr>();
+        buffMgr = managers->AddComponent<BuffMgr>();
 
         EventMgr::AddEventListener(EventName::FIRE, this, [this](const EventArg&) { ++fires; });
         EventMgr::AddEventListener(EventName::LOSE, this, [this](const EventArg&) { ++losses; });
@@ -117,6 +118,7 @@ protected:
     BulletMgr* bullets = nullptr;
     SkillMgr* skills = nullptr;
     PlayerMgr* tanks = nullptr;
+    BuffMgr* buffMgr = nullptr;
     Player101* tank = nullptr;
     int fires = 0, losses = 0;
     float savedLeft = 0, savedRight = 0;
