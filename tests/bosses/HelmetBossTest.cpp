@@ -11,6 +11,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "support/TestWorld.h"
 
@@ -465,13 +466,20 @@ TEST_F(HelmetBossTest, FirstDashStopsTheBattleForTheHintOnce) {
     EXPECT_LT(marker->transform()->position().y, 100.0f) << "on the ground at the tank";
     const float y0 = b->transform()->position().y;
     TankAwayFrom(marker->transform()->position().x);
+    engine::Material* tint = marker->GetComponentInChildren<engine::MeshRenderer>()->material();
+    const engine::Color white(1.0f, 1.0f, 1.0f, 52.0f / 255.0f), red(1.0f, 0.0f, 0.0f, 52.0f / 255.0f);
+    App::StepSeconds(0.55, kBossDt);
+    EXPECT_EQ(tint->GetColor("_TintColor"), white) << "the blink starts 0.5 s in";
+    App::StepSeconds(0.5, kBossDt);
+    EXPECT_EQ(tint->GetColor("_TintColor"), red);
 
-    App::StepSeconds(3.1, kBossDt);
+    App::StepSeconds(2.05, kBossDt);
     EXPECT_EQ(model->gameState, GAME_STATE::PAUSE);
     EXPECT_NEAR(b->transform()->position().y, y0, 0.01f) << "the boss waits out the time stop";
     App::StepSeconds(0.15, kBossDt);
     EXPECT_EQ(model->gameState, GAME_STATE::PLAYING);
     EXPECT_FALSE(hint->activeInHierarchy()) << "the hint hides itself";
+    EXPECT_EQ(tint->GetColor("_TintColor"), red) << "three blinks, ending red";
     ASSERT_TRUE(StepUntil([&] { return b->bossState == HelmetBossIdle::Instance(); }, 5.0));
     EXPECT_EQ(Count(EventName::BALL_HIT_GROUND), 1);
     EXPECT_EQ(Count(EventName::LOSE), 0);
