@@ -58,7 +58,7 @@ constexpr float kBallSpeedX = 0.03f;
 const engine::Color kMarkerWhite(1.0f, 1.0f, 1.0f, 52.0f / 255.0f);
 const engine::Color kMarkerRed(1.0f, 0.0f, 0.0f, 52.0f / 255.0f);
 
-// Templates a later piece of the game authors: absent until then, and that is no error.
+// Templates the hazards bring: absent until they land, and that is no error.
 GameObject* Optional(const char* path) { return engine::Resources::TryLoad<GameObject>(path); }
 
 enum TopUp { ENTRY = 0, RETREAT = 1, RAGE = 2 };

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "screens/results/BossSettlementPanel.h"
+#include "support/TestWorld.h"
 
 using namespace vt_test;
 using engine::App;
@@ -88,6 +89,7 @@ protected:
 };
 
 TEST_F(BossBattleTest, ScriptedFingerBeatsTheHelmetBossOnStage110) {
+    LogCapture logs;
     StartStage(110);
     FingerDown();
     int dashes = 0, pauses = 0, landingsNearTank = 0;
@@ -130,6 +132,11 @@ TEST_F(BossBattleTest, ScriptedFingerBeatsTheHelmetBossOnStage110) {
     EXPECT_TRUE(sawRage);
     ASSERT_FALSE(killShares.empty());
     EXPECT_FLOAT_EQ(*std::max_element(killShares.begin(), killShares.end()), 1.0f) << "the boss's share reached 1";
+
+    for (auto& l : logs.lines)
+        EXPECT_NE(l.first, engine::LogType::Error) << l.second;
+    for (auto& l : logs.lines)
+        EXPECT_NE(l.first, engine::LogType::Warning) << l.second;
 
     // The coins' 5 s, then home.
     App::StepSeconds(5.2, kBossDt);

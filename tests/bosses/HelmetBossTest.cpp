@@ -4,9 +4,14 @@
 
 #include <cmath>
 
+#include "battle/flow/GoldMgr.h"
 #include "battle/tank/BuffMgr.h"
+#include "battle/tank/BulletBase.h"
+#include "battle/tank/ShieldView.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "support/TestWorld.h"
 
@@ -269,6 +274,9 @@ TEST_F(HelmetBossTest, ARetreatComesFirstThenTheRageRightAfterTheStun) {
     HelmetBoss* b = Entered({{1001, 99000}});
     ASSERT_NE(b, nullptr);
     b->transform()->set_position(Vector3(-1.0f, 9.0f, 0.0f));
+    auto* rageSphere = b->GetComponent<engine::SphereCollider>();
+    ASSERT_NE(rageSphere, nullptr);
+    EXPECT_FALSE(rageSphere->enabled()) << "off until the rage";
     Share(b, 0.28f);
     std::vector<BossState<HelmetBoss>*> seen{b->bossState};
     std::vector<float> contactX;
@@ -292,6 +300,7 @@ TEST_F(HelmetBossTest, ARetreatComesFirstThenTheRageRightAfterTheStun) {
     EXPECT_GT(contactX[2], 0.0f);
     EXPECT_FALSE(b->isHideMyself);
     EXPECT_TRUE(b->isRage);
+    EXPECT_TRUE(rageSphere->enabled());
 }
 
 TEST_F(HelmetBossTest, TheStunShowsTheStarsAndCallsInThreeBalls) {
@@ -309,6 +318,35 @@ TEST_F(HelmetBossTest, TheStunShowsTheStarsAndCallsInThreeBalls) {
     }
     ASSERT_TRUE(StepUntil([&] { return b->bossState == HelmetBossIdle::Instance(); }, 2.2));
     EXPECT_FALSE(b->stunnedCirclingStars->activeSelf());
+}
+
+TEST_F(HelmetBossTest, BulletsHitUnlessTheShieldIsUp) {
+    HelmetBoss* b = Entered({{1001, 99000}});
+    ASSERT_NE(b, nullptr);
+    auto shoot = [&] {
+        BulletBase* bullet = BulletMgr::CreateBullet("NormalBullet", 1.0f, 0.0f);
+        const Vector3 p = b->transform()->position();
+        bullet->transform()->set_position(Vector3(p.x, p.y - 0.5f, 0.0f));
+        bullet->SetDesX(p.x);
+        bullet->FirePower = 7;
+        engine::Ref<GameObject> r(bullet->gameObject());
+        for (int i = 0; i < 3; ++i) {
+            b->transform()->set_position(p);
+            App::Step(kBossDt);
+        }
+        return r;
+    };
+    const float full = b->Blood();
+    b->MakeShield();
+    ASSERT_TRUE(b->shield) << "the boss's shield";
+    EXPECT_EQ(b->shield->GetComponent<ShieldView>()->shieldType, ShieldView::ShieldType::BOSS_SHIELD);
+    auto passed = shoot();
+    EXPECT_EQ(b->Blood(), full) << "bullets pass through the shielded boss";
+    EXPECT_TRUE(BulletMgr::IsLive(passed.get()));
+    b->DropShield();
+    auto hit = shoot();
+    EXPECT_EQ(b->Blood(), full - 7.0f);
+    EXPECT_FALSE(BulletMgr::IsLive(hit.get())) << "the bullet is spent";
 }
 
 TEST_F(HelmetBossTest, FrozenBuffStopsTheWanderButNotTheRage) {
@@ -428,13 +466,20 @@ TEST_F(HelmetBossTest, FirstDashStopsTheBattleForTheHintOnce) {
     EXPECT_LT(marker->transform()->position().y, 100.0f) << "on the ground at the tank";
     const float y0 = b->transform()->position().y;
     TankAwayFrom(marker->transform()->position().x);
+    engine::Material* tint = marker->GetComponentInChildren<engine::MeshRenderer>()->material();
+    const engine::Color white(1.0f, 1.0f, 1.0f, 52.0f / 255.0f), red(1.0f, 0.0f, 0.0f, 52.0f / 255.0f);
+    App::StepSeconds(0.55, kBossDt);
+    EXPECT_EQ(tint->GetColor("_TintColor"), white) << "the blink starts 0.5 s in";
+    App::StepSeconds(0.5, kBossDt);
+    EXPECT_EQ(tint->GetColor("_TintColor"), red);
 
-    App::StepSeconds(3.1, kBossDt);
+    App::StepSeconds(2.05, kBossDt);
     EXPECT_EQ(model->gameState, GAME_STATE::PAUSE);
     EXPECT_NEAR(b->transform()->position().y, y0, 0.01f) << "the boss waits out the time stop";
     App::StepSeconds(0.15, kBossDt);
     EXPECT_EQ(model->gameState, GAME_STATE::PLAYING);
     EXPECT_FALSE(hint->activeInHierarchy()) << "the hint hides itself";
+    EXPECT_EQ(tint->GetColor("_TintColor"), red) << "three blinks, ending red";
     ASSERT_TRUE(StepUntil([&] { return b->bossState == HelmetBossIdle::Instance(); }, 5.0));
     EXPECT_EQ(Count(EventName::BALL_HIT_GROUND), 1);
     EXPECT_EQ(Count(EventName::LOSE), 0);
@@ -514,12 +559,18 @@ TEST_F(HelmetBossTest, DeathClearsTheFieldThenTheBossGoesAndTheStageIsWon) {
     b->OnDamage(b->transform()->position(), b->Blood());
     EXPECT_EQ(Count(EventName::BOSS_DEAD), 1);
     EXPECT_EQ(Count(EventName::GAME_PAUSE), 1);
+    EXPECT_EQ(HelmetBoss::LiveBallCount(), 2) << "the first pass splits the ball; its halves wait for the next";
     App::StepSeconds(0.3 + kBossDt, kBossDt);
     EXPECT_EQ(HelmetBoss::LiveBallCount(), 0) << "a level-4 ball takes four passes 0.1 s apart";
     EXPECT_EQ(Count(EventName::BALL_DEAD), 15);
     EXPECT_TRUE(ref) << "the boss is still there";
     EXPECT_EQ(Count(EventName::WIN), 0);
-    App::StepSeconds(1.75, kBossDt);
+    size_t coins = 0;
+    for (int i = 0; i < 105; ++i) {
+        App::Step(kBossDt);
+        if (GoldMgr* gold = GoldMgr::Instance()) coins = std::max(coins, gold->golds.size());
+    }
+    EXPECT_GE(coins, 40u) << "two coins every 0.1 s for 2 s";
     EXPECT_FALSE(ref);
     EXPECT_EQ(BossMgr::Instance()->Boss(), nullptr);
     EXPECT_EQ(Count(EventName::WIN), 1);
