@@ -139,9 +139,16 @@ TEST_F(NrbfPeer, TheGameLoadsAFormatterSaveAndWritesItBackOnQuit) {
             size_t j = text.find('\n', i);
             std::string l = text.substr(i, j - i);
             // The login step works out anew whether today is the first day the game ran.
+            // So do the daily quotas: a stored day that is not today is refilled at start-up.
+            static const char* const kDaily[] = {"shopADSTime=", "shopADSNumber=", "onlineGoldTime=",
+                                                 "onlineGoldNumber=", "upADSTime=", "upADSNumber=",
+                                                 "reviveADSTime=", "reviveADSNumber=", "adsJumpTime=",
+                                                 "adsJumpNumber="};
+            bool daily = false;
+            for (const char* k : kDaily) daily = daily || l.rfind(k, 0) == 0;
             if (l.rfind("offlineTime=", 0) == 0)
                 stamp = l;
-            else if (l.rfind("isLoginToday=", 0) != 0)
+            else if (l.rfind("isLoginToday=", 0) != 0 && !daily)
                 out.push_back(l);
             i = j == std::string::npos ? text.size() : j + 1;
         }
