@@ -48,7 +48,7 @@ void MainMenuPanel::OnLoaded() {
     }
     currOpenNodeIndex = kStage;
     UpdateMenuBtn(menuButtonName[kStage]);
-    if (Transform* set = GetObject("SetGroups")) setPoint = set->position();
+    if (Transform* set = GetObject("SetGroups")) setPoint = set->localPosition();
     setClickCount = 0;
     freshWindow_ = true;
 
@@ -148,6 +148,10 @@ void MainMenuPanel::ClickSet() {
     if (!group || !from) return;
     const bool open = setClickCount % 2 == 0;
     ++setClickCount;
+    // Worked in the group's parent space: world points taken before the canvas is laid out
+    // would be stale.
+    Transform* parent = group->parent();
+    const Vector3 start = parent ? parent->InverseTransformPoint(from->position()) : from->position();
     // The fold-out still moving is stopped where it is (killed, not paused: paused tweens
     // would pile up, one pair per click).
     Tweens::Kill(group);
@@ -155,14 +159,14 @@ void MainMenuPanel::ClickSet() {
         group->gameObject()->SetActive(true);
         group->set_localScale(Vector3(0.0f, 0.0f, 1.0f));
         Tweens::Scale(group, 1.0f, 1.0f);
-        group->set_position(from->position());
-        Tweens::Move(group, setPoint, 1.0f);
+        group->set_localPosition(start);
+        Tweens::LocalMove(group, setPoint, 1.0f);
     } else {
         group->set_localScale(Vector3(1.0f, 1.0f, 1.0f));
         Tweens::Scale(group, 0.0f, 1.0f);
-        group->set_position(setPoint);
+        group->set_localPosition(setPoint);
         Ref<Transform> g(group);
-        Tweens::Move(group, from->position(), 1.0f).OnComplete([g] {
+        Tweens::LocalMove(group, start, 1.0f).OnComplete([g] {
             if (Transform* t = g.get()) t->gameObject()->SetActive(false);
         });
     }

@@ -1,6 +1,8 @@
 // Pictures of the main menu and its shop and upgrade tabs, under UISprite/MainMenuPanel/:
 // the bars and tabs (Menu/), the six switch pictures (Set/, in the order the switches index
 // them), the five tanks (Tanks/) and the eight lottery outcomes (Attributes/).
+#include <tuple>
+
 #include "PictureKit.h"
 
 using namespace pk;
@@ -235,6 +237,114 @@ PK_PICTURE_SET(Menu) {
         Line(p, 40, 40, 72, 72, 9, W);
         Line(p, 72, 40, 40, 72, 9, W);
         ok &= Save(p, att, "7_empty");
+    }
+    // The shop's and the upgrades' own pieces.
+    const auto shop = base / "Shop";
+    {  // Funnel (an hourglass) for the free-gold countdown.
+        Picture p(96, 120);
+        RoundRect(p, 14, 4, 68, 12, 5, H("#C98A4A"), H("#8A5A2B"));
+        RoundRect(p, 14, 104, 68, 12, 5, H("#C98A4A"), H("#8A5A2B"));
+        Polygon(p, {{22, 16}, {74, 16}, {52, 60}, {74, 104}, {22, 104}, {44, 60}}, H("#DDF4FF"));
+        Polygon(p, {{30, 24}, {66, 24}, {48, 52}}, H("#FFD24A"));
+        Polygon(p, {{48, 74}, {68, 100}, {28, 100}}, H("#F4A81C"));
+        Line(p, 48, 54, 48, 98, 2, H("#FFD24A"));
+        ok &= Save(p, shop, "funnel");
+    }
+    {  // A four-pointed sparkle.
+        Picture p(48, 48);
+        Polygon(p, {{24, 0}, {29, 19}, {48, 24}, {29, 29}, {24, 48}, {19, 29}, {0, 24}, {19, 19}}, H("#FFF7C2"));
+        Disc(p, 24, 24, 8, Color(1, 1, 1), Color(1, 1, 0.8, 0.2));
+        ok &= Save(p, shop, "star");
+    }
+    {  // The halo that turns behind a deal's prize: soft rays.
+        Picture p(200, 200);
+        Disc(p, 100, 100, 96, Color(1, 0.95, 0.6, 0.55), Color(1, 0.85, 0.3, 0));
+        for (int i = 0; i < 12; ++i) {
+            const double a = i * PI / 6, b = a + PI / 18;
+            Polygon(p, {{100, 100}, {100 + 98 * std::cos(a), 100 + 98 * std::sin(a)}, {100 + 98 * std::cos(b), 100 + 98 * std::sin(b)}},
+                    Color(1, 0.97, 0.75, 0.35));
+        }
+        ok &= Save(p, shop, "aureole");
+    }
+    {  // The red dot on a button with something to take.
+        Picture p(40, 40);
+        Disc(p, 20, 21, 18, H("#7A1410"), H("#7A1410"));
+        Disc(p, 20, 20, 16, H("#FF7A66"), H("#E0261A"));
+        Disc(p, 15, 14, 5, Color(1, 1, 1, 0.7), Color(1, 1, 1, 0));
+        ok &= Save(p, shop, "red_point");
+    }
+    {  // A video sign: a play triangle on a small screen.
+        Picture p(64, 48);
+        RoundRect(p, 2, 2, 60, 44, 10, H("#FFFFFF"), H("#DCE2EA"), 3, H("#2A6FD0"));
+        Polygon(p, {{25, 12}, {44, 24}, {25, 36}}, H("#2A6FD0"));
+        ok &= Save(p, shop, "video");
+    }
+    ok &= Card(shop, "card_video", "#8FB8FF", "#4B6FD8", "#243C8A", 0.3);
+    ok &= Card(shop, "card_buy", "#FFD98A", "#F0A03A", "#8A5014", 0.3);
+    ok &= Card(shop, "card_free", "#A8EC8A", "#45B24A", "#1D6B1B", 0.3);
+    {  // The pile of gold a deal gives.
+        Picture p(128, 112);
+        for (int i = 0; i < 6; ++i) {
+            const double x = 24 + (i % 3) * 40, y = 72 - (i / 3) * 30 + (i % 2) * 6;
+            Disc(p, x, y + 3, 22, H("#A8630A"), H("#A8630A"));
+            Disc(p, x, y, 20, H("#FFE680"), H("#F4A81C"));
+            Star(p, x, y, 9, 4, H("#D98A12"));
+        }
+        ok &= Save(p, shop, "gold_pile");
+    }
+
+    const auto up = base / "Upgrade";
+    {  // The frame of the tank shown, and the tick of the tank in use.
+        Picture p(64, 64);
+        const Color y = H("#FFD24A");
+        Line(p, 18, 5, 46, 5, 6, y);
+        Line(p, 18, 59, 46, 59, 6, y);
+        Line(p, 5, 18, 5, 46, 6, y);
+        Line(p, 59, 18, 59, 46, 6, y);
+        for (int i = 0; i <= 8; ++i) {  // the rounded corners, as short strokes
+            const double a0 = PI / 2 * i / 8, a1 = PI / 2 * (i + 1) / 8;
+            for (auto [cx, cy, q] : {std::tuple{18.0, 18.0, 2}, std::tuple{46.0, 18.0, 3}, std::tuple{46.0, 46.0, 0},
+                                     std::tuple{18.0, 46.0, 1}}) {
+                const double b0 = a0 + q * PI / 2, b1 = a1 + q * PI / 2;
+                Line(p, cx + 13 * std::cos(b0), cy + 13 * std::sin(b0), cx + 13 * std::cos(b1), cy + 13 * std::sin(b1), 6, y);
+            }
+        }
+        ok &= SaveSliced(p, up, "select_frame", 22, 22, 22, 22);
+        Picture q(48, 48);
+        Disc(q, 24, 25, 22, H("#1D6B1B"), H("#1D6B1B"));
+        Disc(q, 24, 23, 20, H("#9BEA6A"), H("#34A52C"));
+        Line(q, 13, 24, 21, 32, 6, Color(1, 1, 1));
+        Line(q, 21, 32, 35, 15, 6, Color(1, 1, 1));
+        ok &= Save(q, up, "pitch_on");
+    }
+    {  // A tank's slot in the selector.
+        Picture p(64, 64);
+        RoundRect(p, 2, 2, 60, 60, 16, H("#2E4A8C"), H("#1B2C5A"), 3, H("#5C7CC8"));
+        ok &= SaveSliced(p, up, "tank_slot", 22, 22, 22, 22);
+    }
+    ok &= Card(up, "tank_card", "#3F63B8", "#22397A", "#101E48", 0.2);
+    {  // An attribute row, its bright flash, and the up arrow that blinks.
+        Picture p(96, 64);
+        RoundRect(p, 2, 2, 92, 60, 18, H("#FFF6E0"), H("#EBD3A0"), 3, H("#A87A3E"));
+        ok &= SaveSliced(p, up, "row", 30, 28, 30, 28);
+        Picture q(96, 64);
+        RoundRect(q, 2, 2, 92, 60, 18, Color(1, 0.95, 0.55, 0.85), Color(1, 0.8, 0.25, 0.6), 4, H("#FFF3A0"));
+        ok &= SaveSliced(q, up, "row_bright", 30, 28, 30, 28);
+        Picture r(48, 56);
+        Polygon(r, {{24, 2}, {46, 28}, {33, 28}, {33, 54}, {15, 54}, {15, 28}, {2, 28}}, H("#2F9E2A"));
+        Polygon(r, {{24, 8}, {40, 26}, {29, 26}, {29, 50}, {19, 50}, {19, 26}, {8, 26}}, H("#9BEA6A"));
+        ok &= Save(r, up, "arrow_up");
+    }
+    {  // The glow that breathes behind the upgrade button.
+        Picture p(160, 96);
+        RoundRect(p, 0, 0, 160, 96, 44, Color(1, 0.95, 0.5, 0.7), Color(1, 0.75, 0.2, 0.3));
+        ok &= SaveSliced(p, up, "btn_glow", 48, 46, 48, 46);
+    }
+    {  // The lottery's board and its three slots.
+        ok &= Card(up, "lottery_panel", "#5B3FB8", "#2E1F6E", "#FFD24A", 0.2);
+        Picture p(96, 96);
+        RoundRect(p, 4, 4, 88, 88, 22, H("#1B1240"), H("#2E1F6E"), 5, H("#FFD24A"));
+        ok &= SaveSliced(p, up, "slot", 30, 30, 30, 30);
     }
     return ok;
 }
