@@ -160,3 +160,16 @@ TEST_F(MainMenuPanelTest, SwitchesAndTheSettingsFoldOut) {
     EXPECT_TRUE(group->activeSelf());
     EventMgr::RemoveDialogAllEvent(this);
 }
+
+TEST_F(MainMenuPanelTest, EveryNamedChildTheScreensUseIsInTheTemplates) {
+    LogCapture log;
+    MainMenuPanel* p = Open();
+    ASSERT_NE(p, nullptr);
+    p->JumpPanel(0);
+    p->JumpPanel(2);
+    StepSeconds(5.0);
+    p->ClickSet();
+    StepSeconds(1.5);
+    for (auto& [type, line] : log.lines)
+        EXPECT_EQ(line.find("allObjec not exist"), std::string::npos) << line;
+}
