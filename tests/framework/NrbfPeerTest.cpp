@@ -139,15 +139,20 @@ TEST_F(NrbfPeer, TheGameLoadsAFormatterSaveAndWritesItBackOnQuit) {
             size_t j = text.find('\n', i);
             std::string l = text.substr(i, j - i);
             // The login step works out anew whether today is the first day the game ran.
-            // The stage map makes the task slot and map positions the save lacks, and refills
-            // the day's jump videos, whose date here cannot be read: checked below.
-            static constexpr std::string_view remade[] = {"tankDatas[1]",     "mapPassStates[1]", "mapPassStates[2]",
-                                                           "mapPassStates[4]", "adsJumpTime=",     "adsJumpNumber="};
-            bool skip = false;
-            for (std::string_view r : remade) skip = skip || l.rfind(r, 0) == 0;
+            // So do the daily quotas: a stored day that is not today is refilled at start-up.
+            static const char* const kDaily[] = {"shopADSTime=", "shopADSNumber=", "onlineGoldTime=",
+                                                 "onlineGoldNumber=", "upADSTime=", "upADSNumber=",
+                                                 "reviveADSTime=", "reviveADSNumber=", "adsJumpTime=",
+                                                 "adsJumpNumber="};
+            // The stage map makes the task slot and map positions the save lacks: checked below.
+            static const char* const kMade[] = {"tankDatas[1]", "mapPassStates[1]", "mapPassStates[2]",
+                                                "mapPassStates[4]"};
+            bool daily = false;
+            for (const char* k : kDaily) daily = daily || l.rfind(k, 0) == 0;
+            for (const char* k : kMade) daily = daily || l.rfind(k, 0) == 0;
             if (l.rfind("offlineTime=", 0) == 0)
                 stamp = l;
-            else if (l.rfind("isLoginToday=", 0) != 0 && !skip)
+            else if (l.rfind("isLoginToday=", 0) != 0 && !daily)
                 out.push_back(l);
             i = j == std::string::npos ? text.size() : j + 1;
         }
