@@ -7,6 +7,7 @@
 
 #include "StageMapFixture.h"
 #include "battle/balls/BallMgr.h"
+#include "battle/balls/BaseBall.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -232,6 +233,15 @@ TEST_F(StageStartTest, ArrowsAndSwipesPageTheMaps) {
     EXPECT_FALSE(Shown("BtnLeft")) << "no arrow past the first map";
     Step(70);
 
+    // Behind the shop tab the node stays active, and a swipe still pages.
+    menu->JumpPanel(0);
+    Step(60);
+    swipe(200.0f);
+    EXPECT_EQ(stage->CurrGameLevel(), 1);
+    menu->JumpPanel(1);
+    Click("BtnLeft");
+    Step(70);
+
     // Past map 0: refused, nothing redrawn, the strip left where the finger took it.
     swipe(500.0f);
     EXPECT_EQ(stage->CurrGameLevel(), 0);
@@ -293,6 +303,52 @@ TEST_F(StageStartTest, TaskSlotsShowTheirStateTipsAndClaim) {
     EXPECT_EQ(Text("TxtReceiveAward2"), "2");
     Step(60 * 2);
     EXPECT_FALSE(Shown("ReceiveAward")) << "the popup closes itself";
+}
+
+TEST_F(StageStartTest, ComingBackFromAnotherTabSlidesThePartsIn) {
+    const char* parts[] = {"AllMap", "AwardNode0", "AwardNode1", "AwardNode2", "BtnAllStart"};
+    auto xs = [&] {
+        std::vector<float> out;
+        for (const char* p : parts) out.push_back(view->GetObject(p)->localPosition().x);
+        return out;
+    };
+    // From the upgrades (tab 2) the parts wait on the left, from the shop (tab 0) on the right.
+    for (int from : {2, 0}) {
+        SCOPED_TRACE(from);
+        menu->JumpPanel(from);
+        Step(30);
+        menu->JumpPanel(1);
+        const float side = from == 2 ? -750.0f : 750.0f;
+        EXPECT_EQ(xs(), std::vector<float>(5, side));
+        // The window starts the slide 0.5 s later; each part takes 1 s, 0.5 s after the last.
+        Step(int(60 * (0.5 + 1.0)) + 1);
+        std::vector<float> x = xs();
+        EXPECT_FLOAT_EQ(x[0], 0.0f);
+        EXPECT_NE(x[1], 0.0f);
+        EXPECT_EQ(x[4], side) << "the start button waits its turn";
+        Step(60 * 2 + 10);
+        EXPECT_EQ(xs(), std::vector<float>(5, 0.0f));
+    }
+    // Paging on the stage tab itself slides nothing.
+    menu->JumpPanel(1);
+    EXPECT_EQ(xs(), std::vector<float>(5, 0.0f));
+}
+
+TEST_F(StageStartTest, BallsDyingInABattleCountForTheTasks) {
+    ASSERT_TRUE(stage->ParseTaskTable(
+        R"([{"ID":2001,"condition":3,"data1":2,"data2":1001},{"ID":3001,"condition":3,"data1":5,"data2":1002}])"));
+    Click("BtnStart");
+    Step(60 * 2);
+    ASSERT_TRUE(BallMgr::instance);
+    ASSERT_FALSE(BallMgr::instance->balls.empty());
+    BaseBall* ball = BallMgr::instance->balls[0].get();
+    ASSERT_NE(ball, nullptr);
+    ASSERT_EQ(ball->id, 1001);
+    ball->OnDamage(ball->Blood(), ball->transform()->position());
+    Step();
+    EXPECT_EQ(stage->Slot(0)->totalNum, 1);
+    EXPECT_EQ(stage->Slot(0)->startTotalNum, 1);
+    EXPECT_EQ(stage->Slot(1)->totalNum, 0);
 }
 
 // The whole way in: the loading screen, the menu, the start button, stage 101 playing.
