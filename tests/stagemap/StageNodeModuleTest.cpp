@@ -128,6 +128,49 @@ TEST_F(StageNodeModuleTest, MissingSlotsAndPositionsAreMadeInTheRecord) {
     for (size_t i = 1; i < 5; ++i) EXPECT_EQ(record->mapPassStates[i]->passState, (std::vector<int>(4, 0)));
 }
 
+TEST_F(StageNodeModuleTest, JumpVideosRefillOncePerDayAndNeedAReadyVideo) {
+    // The stored day, the count kept with it, the count after the start-up's check.
+    struct Case {
+        std::optional<std::string> stored;
+        int count, after;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"2026/12/27 08:00:00", 2, 2, "today: kept"},
+        {"2025/12/27 08:00:00", 2, 2, "the same day of another year counts as today"},
+        {"2026/12/26 23:59:59", 0, 10, "yesterday: the day's allowance"},
+        {"", 4, 10, "never stamped"},
+        {std::nullopt, 4, 10, "no date at all"},
+        {"not a date", 4, 10, "unreadable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        StageNodeModule* m = MakeModule(100);
+        Record().adsJumpTime = c.stored;
+        Record().adsJumpNumber = c.count;
+        m->CheckWatchADSTime();
+        EXPECT_EQ(m->adsJumpNumber, c.after);
+        EXPECT_EQ(Record().adsJumpNumber, c.after);
+        if (c.after != c.count) EXPECT_EQ(Record().adsJumpTime, GameClock::Format(Today()));
+        ASSERT_TRUE(m->adsJumpTime.has_value());
+        EXPECT_EQ(m->adsJumpTime->day, c.after != c.count ? 27 : GameClock::Parse(*c.stored)->day);
+    }
+
+    // A jump is offered only with one left and a video ready.
+    StageNodeModule* m = MakeModule(104);
+    m->adsJumpNumber = 1;
+    EXPECT_TRUE(m->IsCanWatchADS());
+    HostSettingsData s;
+    s.video.ready = false;
+    HostSettings::Set(s);
+    EXPECT_FALSE(m->IsCanWatchADS());
+    Record().mapPassStates[0]->passState[0] = 3;
+    bool dialog = false;
+    m->CheckStartGame([&] { dialog = true; });
+    EXPECT_FALSE(dialog) << "no video: the frontier map starts over at level 1";
+    EXPECT_EQ(BattleModel::Instance()->Chapter(), 101);
+}
+
 // ---- tasks ----
 
 class TaskTest : public StageMapTest {
