@@ -47,7 +47,6 @@ protected:
     }
     void TearDown() override {
         GameClock::SetNow({});
-        UIModuleMgr::Instance()->Init();  // no module of this case keeps receiving hooks
         ResetHost();
         BattleModel::ResetForTests();
         FrameworkTest::TearDown();

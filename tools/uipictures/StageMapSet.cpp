@@ -124,6 +124,12 @@ bool CrystalCave(const std::filesystem::path& dir) {
         Polygon(p, {{x, base}, {x, base - h}, {x + w * 0.8, base - h * 0.75}, {x + w, base}}, Color::Hex(dark));
     };
     for (int i = 0; i < 14; ++i) Disc(p, 30 + i * 40, 40 + (i * 37) % 120, 3, Color(0.8, 0.95, 1, 0.9), Color(0.6, 0.8, 1, 0));
+    // Rock hanging from the cave's roof, and the crystals' glow on the floor.
+    for (int i = 0; i < 7; ++i) {
+        double x = 20 + i * 85, w = 26 + (i % 3) * 8, h = 50 + (i * 29) % 60;
+        Polygon(p, {{x - w, 0}, {x + w, 0}, {x + 4, h}}, Color::Hex("#15244E"));
+    }
+    for (double x : {100.0, 300.0, 490.0}) Disc(p, x, 370, 90, Color(0.55, 0.95, 1, 0.35), Color(0.4, 0.8, 1, 0));
     crystal(100, 380, 210, 40, "#8FF3FF", "#2FB3D9");
     crystal(180, 390, 130, 28, "#E0A8FF", "#9A4FE0");
     crystal(300, 395, 250, 46, "#8FF3FF", "#2A9AC9");
