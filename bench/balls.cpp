@@ -4,6 +4,7 @@
 #include "battle/balls/BallBuffMgr.h"
 #include "battle/balls/BallMgr.h"
 #include "battle/balls/BaseBall.h"
+#include "battle/flow/BattleControl.h"
 #include "battle/flow/BattleModel.h"
 #include "bench/BenchSupport.h"
 #include "engine/core/App.h"
@@ -27,7 +28,7 @@ void Boot() {
 
 void BM_LiveBalls(benchmark::State& state) {
     Boot();
-    BattleModel::Instance()->gameState = BattleModel::GAME_STATE::PLAYING;
+    BattleControl::SetGameState(BattleModel::GAME_STATE::PLAYING);
     BattleModel::Instance()->MouseUping = false;
     GameObject* gameMain = GameObject::Create("GameMain");
     auto* mgr = gameMain->AddComponent<BallMgr>();

@@ -16,11 +16,12 @@
 
 #include "battle/balls/BallMgr.h"
 #include "battle/balls/BaseBall.h"
+#include "battle/flow/BattleControl.h"
 #include "battle/flow/BattleModel.h"
 #include "battle/tank/BulletBase.h"
 #include "battle/tank/BulletMgr.h"
 #include "battle/tank/PlayerMgr.h"
-#include "battle/tank/SkillMgr.h"
+#include "battle/skills/SkillMgr.h"
 #include "engine/core/App.h"
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
@@ -94,7 +95,7 @@ public:
         mgrs->AddComponent<SkillMgr>();
         mgrs->AddComponent<PlayerMgr>();
         mgrs->AddComponent<BallMgr>();
-        model_->gameState = BattleModel::GAME_STATE::PLAYING;
+        BattleControl::SetGameState(BattleModel::GAME_STATE::PLAYING);
         if (!damage)
             for (auto& row : PlayerMgr::Instance()->tankDic.at(101)) row.FirePower = 0;
         if (GameObject* tank = PlayerMgr::CreatePlayer())
@@ -120,7 +121,7 @@ public:
         EventMgr::ResetForTests();
         model_->playerModel.reset();
         model_->MainCamera.reset();
-        model_->gameState = BattleModel::GAME_STATE::HOME;
+        BattleControl::SetGameState(BattleModel::GAME_STATE::HOME);
     }
 
     void Frame() {

@@ -17,4 +17,6 @@ public:
 
     engine::GameObject* CreateBoss(const std::string& templateName, const engine::Vector3& pos, int blood);
     void ClearBoss();
+    // The current boss; none until the bosses land.
+    engine::GameObject* Boss() const { return nullptr; }
 };

@@ -16,7 +16,9 @@
 #include "bosses/DragonClawBossConfig.h"
 #include "bosses/GiantStoneBossConfig.h"
 #include "bosses/JackBossConfig.h"
+#include "framework/core/MapPassState.h"
 #include "framework/core/PlayerModel.h"
+#include "framework/core/TaskState.h"
 #include "framework/core/RecordRegistry.h"
 #include "framework/core/nrbf/NrbfCodec.h"
 #include "merge/QualityConfig.h"
@@ -44,6 +46,18 @@ void CheckKind(const nrbf::Graph& g) {
 using Rows = boost::mp11::mp_list<BallLevelConfig, ChapterConfig, BossConfig, DropConfig, QualityConfig,
                                   BossSkillConfig, ChapterPhaseConfig, BeltwayBossSkillConfig,
                                   DragonClawBossConfig, JackBossConfig, GiantStoneBossConfig>;
+
+// The game registers its records from their own files; this target links only the codec, so
+// it registers the same classes here.
+[[maybe_unused]] const bool kRegistered = [] {
+    boost::mp11::mp_for_each<boost::mp11::mp_transform<boost::mp11::mp_identity, Rows>>([](auto tag) {
+        static const RecordRegistry::Registrar<typename decltype(tag)::type> r;
+    });
+    static const RecordRegistry::Registrar<PlayerModel> player;
+    static const RecordRegistry::Registrar<TaskState> task;
+    static const RecordRegistry::Registrar<MapPassState> map;
+    return true;
+}();
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nrbf::Graph g;

@@ -1,28 +1,18 @@
 // Build-time writer of the configuration lists: each assets/src/config/<Row>.json (a JSON
 // array of rows) becomes <out>/<Row>.bytes, the MS-NRBF stream of a List<Row> that the game
-// loads as "config/<Row>". Unknown or mistyped fields stop the build.
+// loads as "config/<Row>". The row types are the ones the game registers (VT_CONFIG_LIST), so
+// a new list needs its row type and its JSON source only. Unknown or mistyped fields, a source
+// without a registered row type and a registered list without a source stop the build.
 //
 //   vt_configgen <source folder> <output folder>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
+#include <vector>
 
-#include "battle/balls/BallLevelConfig.h"
-#include "battle/flow/ChapterConfig.h"
-#include "battle/flow/ChapterPhaseConfig.h"
-#include "battle/flow/DropConfig.h"
-#include "bosses/BeltwayBossSkillConfig.h"
-#include "bosses/BossConfig.h"
-#include "bosses/BossSkillConfig.h"
-#include "bosses/DragonClawBossConfig.h"
-#include "bosses/GiantStoneBossConfig.h"
-#include "bosses/JackBossConfig.h"
-#include "framework/core/RecordFields.h"
-#include "framework/core/nrbf/NrbfCodec.h"
-#include "merge/QualityConfig.h"
+#include "framework/core/ConfigMgr.h"
 
 namespace fs = std::filesystem;
 
@@ -49,10 +39,8 @@ bool WriteReplacing(const fs::path& p, const std::vector<uint8_t>& bytes) {
     return !ec;
 }
 
-template <class Row>
-bool Generate(const fs::path& src, const fs::path& out) {
-    std::string name(nrbf::ClassNameOf<Row>());
-    fs::path in = src / (name + ".json");
+bool Generate(const ConfigMgr::ListType& type, const fs::path& src, const fs::path& out) {
+    fs::path in = src / (type.name + ".json");
     std::string text;
     if (!ReadText(in, text)) {
         std::fprintf(stderr, "configgen: cannot read %s\n", in.c_str());
@@ -63,25 +51,13 @@ bool Generate(const fs::path& src, const fs::path& out) {
         std::fprintf(stderr, "configgen: %s is not a JSON array of rows\n", in.c_str());
         return false;
     }
-    List<Row> rows;
+    std::vector<uint8_t> bytes;
     std::string error;
-    if (!record::FromJson(j, rows, error, true)) {
+    if (!type.generate(j, bytes, error)) {
         std::fprintf(stderr, "configgen: %s: %s\n", in.c_str(), error.c_str());
         return false;
     }
-    std::vector<uint8_t> bytes = nrbf::Encode(rows);
-
-    // Read it back the way the game will, so a writer fault shows here and not at start-up.
-    nrbf::Graph g;
-    std::unique_ptr<List<Row>> back;
-    if (nrbf::Parse(
-            bytes, [](std::string_view) { return true; }, g, error))
-        back = nrbf::Decode<List<Row>>(g, error);
-    if (!back || !(*back == rows)) {
-        std::fprintf(stderr, "configgen: %s does not read back: %s\n", name.c_str(), error.c_str());
-        return false;
-    }
-    fs::path dst = out / (name + ".bytes");
+    fs::path dst = out / (type.name + ".bytes");
     if (!WriteReplacing(dst, bytes)) {
         std::fprintf(stderr, "configgen: cannot write %s\n", dst.c_str());
         return false;
@@ -99,11 +75,12 @@ int main(int argc, char** argv) {
     fs::path src = argv[1], out = argv[2];
     std::error_code ec;
     fs::create_directories(out, ec);
-    bool ok = Generate<BallLevelConfig>(src, out) && Generate<ChapterConfig>(src, out) &&
-              Generate<BossConfig>(src, out) && Generate<DropConfig>(src, out) &&
-              Generate<QualityConfig>(src, out) && Generate<BossSkillConfig>(src, out) &&
-              Generate<ChapterPhaseConfig>(src, out) && Generate<BeltwayBossSkillConfig>(src, out) &&
-              Generate<DragonClawBossConfig>(src, out) && Generate<JackBossConfig>(src, out) &&
-              Generate<GiantStoneBossConfig>(src, out);
+    bool ok = true;
+    for (const auto& [name, type] : ConfigMgr::ListTypes()) ok = Generate(type, src, out) && ok;
+    for (const auto& e : fs::directory_iterator(src, ec))
+        if (e.path().extension() == ".json" && !ConfigMgr::ListTypes().contains(e.path().stem().string())) {
+            std::fprintf(stderr, "configgen: %s has no registered row type\n", e.path().c_str());
+            ok = false;
+        }
     return ok ? 0 : 1;
 }

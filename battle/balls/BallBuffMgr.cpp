@@ -5,6 +5,7 @@
 #include "battle/balls/BaseBall.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StaticResets.h"
 #include "engine/core/Time.h"
 
 engine::Ref<BallBuffMgr> BallBuffMgr::Instance;
@@ -63,3 +64,5 @@ void BallBuffMgr::Tick(float deltaTime) {
 }
 
 VT_REGISTER_COMPONENT(BallBuffMgr)
+
+VT_STATIC_RESET([] { BallBuffMgr::iceDebuffDic.clear(); });

@@ -5,6 +5,7 @@
 #include "battle/balls/BallBuffMgr.h"
 #include "battle/balls/BallType.h"
 #include "battle/balls/BaseBall.h"
+#include "battle/balls/FireBallView.h"
 #include "battle/balls/TagType.h"
 #include "battle/flow/BattleModel.h"
 #include "battle/tank/PlayerMgr.h"
@@ -12,7 +13,9 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StaticResets.h"
 #include "engine/tween/Tween.h"
+#include "framework/core/ClonePool.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/EventName.h"
 #include "framework/resources/ResourceMgr.h"
@@ -24,7 +27,6 @@ engine::Ref<BallMgr> BallMgr::instance;
 std::unordered_map<std::string, std::vector<engine::Ref<GameObject>>> BallMgr::pool;
 
 namespace {
-const Vector3 PARK(10000.0f, 10000.0f, 10000.0f);
 
 // A pooled ball takes no running tween into its next spawn.
 void KillTweens(engine::Transform* t) {
@@ -129,7 +131,7 @@ GameObject* BallMgr::Return(GameObject* o) {
     // Returning twice must not hand the same object out twice.
     if (std::find(list.begin(), list.end(), engine::Ref<GameObject>(o)) == list.end()) list.emplace_back(o);
     if (parent) o->transform()->SetParent(parent->transform());
-    o->transform()->set_position(PARK);
+    o->transform()->set_position(ClonePool::Parking());
     o->transform()->set_localScale(Vector3(1.0f));
     KillTweens(o->transform());
     if (auto* b = o->GetComponent<BaseBall>()) b->OnReturnedToPool();
@@ -158,6 +160,8 @@ void BallMgr::Clear() {
         Return(b->gameObject());
     }
     balls.clear();
+    // Fireballs of the field cleared must not end a run on the next one.
+    FireBallView::EndAll();
 }
 
 void BallMgr::GetRangeBall(GameObject* obj, float dis, bool hasMe, std::vector<BaseBall*>& out) const {
@@ -211,3 +215,5 @@ void BallMgr::Guide(int step) {
 }
 
 VT_REGISTER_COMPONENT(BallMgr)
+
+VT_STATIC_RESET([] { BallMgr::pool.clear(); });

@@ -3,14 +3,15 @@
 // Speeds are units per frame at 60 frames per second and are deliberately not scaled by the
 // frame time; only the slow-motion easing uses it.
 #include "engine/core/Math.h"
+#include "battle/flow/Playfield.h"
 
 // The playfield a ball moves in.
 struct BallBounds {
     float left = -5.0f;
     float right = 5.0f;
     float bottom = 0.0f;   // ground
-    float top = 15.0f;     // balls turn back down above this
-    float gravity = -0.0035f;  // units per frame squared
+    float top = PLAYFIELD_TOP;
+    float gravity = PLAYFIELD_GRAVITY;
 };
 
 // Turning of the visible sphere per frame, in degrees about its up axis.

@@ -10,6 +10,7 @@
 #include "battle/balls/LayerMgr.h"
 #include "battle/balls/TagType.h"
 #include "battle/flow/BattleModel.h"
+#include "battle/flow/Playfield.h"
 #include "battle/tank/BuffMgr.h"
 #include "battle/tank/BulletBase.h"
 #include "battle/tank/BulletMgr.h"
@@ -39,7 +40,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float TOP_LIMIT = 15.0f;
 constexpr float GROUND_PAUSE = 0.0625f;
 const Vector3 HIDDEN_POS(50.0f, 50.0f, 50.0f);
 const Vector3 SHOWN_POS(0.0f, 10.0f, 0.0f);
@@ -54,7 +54,7 @@ BallBounds Bounds() {
     b.left = BattleModel::SCREEN_LEFT;
     b.right = BattleModel::SCREEN_RIGHT;
     b.bottom = BattleModel::SCREEN_BOTTON;
-    b.top = TOP_LIMIT;
+    b.top = PLAYFIELD_TOP;
     b.gravity = BattleModel::GRAVITY;
     return b;
 }
@@ -70,7 +70,7 @@ void BaseBall::set_Blood(int v) {
 
 void BaseBall::set_Layer(int v) {
     layer = std::min(v, 30);
-    LayerControl::LayerCameraCheck(layer);
+    if (LayerControl* control = LayerControl::user.get()) control->LayerCameraCheck(layer);
     if (gameObject()) SetLayerRecursive(gameObject(), layer);
 }
 
@@ -134,6 +134,8 @@ void BaseBall::OnInit(const BallData& data) {
 
     BallSpeed = 1.0f;
     absSpeedx = std::fabs(speedx);
+    LowOverlapList.clear();
+    HighOverlapList.clear();
     set_Layer(9);
     isActive = true;
     if (ball) ball->SetActive(true);
@@ -263,6 +265,7 @@ engine::Coroutine BaseBall::MoveStopFor(float seconds) {
 }
 
 void BaseBall::OnReturnedToPool() {
+    LayerMgr::Instance().LeavePlay(this);
     StopAllCoroutines();
     CancelInvoke();
     isBallHittingTheGround = false;
@@ -380,6 +383,7 @@ void BaseBall::OnDie() {
 void BaseBall::DivideBall() {
     EventMgr::RemoveDialogAllEvent(this);
     canMove = false;
+    LayerMgr::Instance().LeavePlay(this);
     set_Layer(9);
 
     if (level > 1) {

@@ -15,12 +15,13 @@
 #include "battle/tank/BuffMgr.h"
 #include "battle/tank/BulletMgr.h"
 #include "battle/tank/PlayerMgr.h"
-#include "battle/tank/SkillMgr.h"
+#include "battle/skills/SkillMgr.h"
 #include "bosses/BaseBoss.h"
 #include "bosses/BossMgr.h"
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/ComponentRegistry.h"
+#include "framework/core/ClonePool.h"
 #include "framework/core/ConfigMgr.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/EventName.h"
@@ -34,11 +35,8 @@
 #include "framework/resources/EffectMgr.h"
 #include "framework/resources/ResourceMgr.h"
 #include "framework/ui/UIMgr.h"
+#include "framework/ui/SettlementResult.h"
 #include "framework/ui/UIModuleMgr.h"
-#include "screens/hud/BattlePanel.h"
-#include "screens/results/BossSettlementPanel.h"
-#include "screens/results/SettlementModule.h"
-#include "screens/results/SettlementPanel.h"
 
 VT_REGISTER_COMPONENT(BattleControl)
 
@@ -49,7 +47,7 @@ namespace {
 constexpr float kFieldDepth = 15.0f;
 constexpr float kVictoryEffectSeconds = 3.0f;
 
-SettlementModule* Settlement() { return UIModuleMgr::Instance()->GetModule<SettlementModule>(); }
+SettlementResult* Settlement() { return UIModuleMgr::Instance()->GetModuleAs<SettlementResult>("SettlementModule"); }
 }  // namespace
 
 std::span<const engine::MethodEntry> BattleControl::Methods() const {
@@ -86,7 +84,7 @@ void BattleControl::Start() {
     if (bossTemplate) {
         engine::GameObject* copy = engine::Instantiate(bossTemplate);
         if (auto* bossComponent = copy->GetComponent<BaseBoss>()) bossComponent->set_enabled(false);
-        copy->transform()->set_position(engine::Vector3(10000.0f));
+        copy->transform()->set_position(ClonePool::Parking());
         boss = copy;
         engine::Ref<engine::GameObject> warm = copy;
         StartCoroutine(TimeDelay(
@@ -161,22 +159,22 @@ void BattleControl::Win() {
 
     StageMgr* stage = StageMgr::Instance();
     if (stage && stage->GetCurrIsMaxLevel()) {
-        UIMgr::Instance()->OpenPanel<BossSettlementPanel>(true);
+        UIMgr::Instance()->OpenWindow("BossSettlementPanel", true);
         // The boss's coins are collected for 5 s before the result is banked.
         Invoke("PickingUpGold", 5.0f);
-        model->gameState = GAME_STATE::WIN;
+        BattleControl::SetGameState(GAME_STATE::WIN);
     } else {
-        if (SettlementModule* settlement = Settlement()) settlement->SetIsWin(true);
-        UIMgr::Instance()->OpenPanel<SettlementPanel>(true);
-        model->gameState = GAME_STATE::HOME;
+        if (SettlementResult* settlement = Settlement()) settlement->SetIsWin(true);
+        UIMgr::Instance()->OpenWindow("SettlementPanel", true);
+        BattleControl::SetGameState(GAME_STATE::HOME);
     }
     EventMgr::DispachEvent(EventName::SAVE_GAME);
     if (SkillMgr* skills = SkillMgr::Instance()) skills->ClearSkill();
 }
 
 void BattleControl::PickingUpGold() {
-    BattleModel::Instance()->gameState = GAME_STATE::HOME;
-    if (SettlementModule* settlement = Settlement()) settlement->SetIsWin(true);
+    BattleControl::SetGameState(GAME_STATE::HOME);
+    if (SettlementResult* settlement = Settlement()) settlement->SetIsWin(true);
 }
 
 void BattleControl::OnLose(const EventArg&) { Lose(); }
@@ -187,13 +185,13 @@ void BattleControl::Lose() {
     AudioMgr* audio = AudioMgr::Instance();
     if (audio) audio->StopMusic();
     AppMgr::GetInstance()->Vibrate(200);
-    model->gameState = GAME_STATE::DEAD;
+    BattleControl::SetGameState(GAME_STATE::DEAD);
     EventMgr::DispachEvent(EventName::PLAYER_DEAD);
     if (BasePlayer* tank = PlayerMgr::Player()) tank->OnDie();
     if (audio) audio->PlayOneShot("loseAudio");
     BuffMgr::RemoveAllBuff(true);
-    if (SettlementModule* settlement = Settlement()) settlement->SetIsWin(false);
-    UIMgr::Instance()->OpenPanel<SettlementPanel>(true);
+    if (SettlementResult* settlement = Settlement()) settlement->SetIsWin(false);
+    UIMgr::Instance()->OpenWindow("SettlementPanel", true);
     EventMgr::DispachEvent(EventName::SAVE_GAME);
     if (SkillMgr* skills = SkillMgr::Instance()) skills->ClearSkill();
 }
@@ -208,8 +206,8 @@ void BattleControl::StartChapter(const EventArg&) {
     }
     EventMgr::DispachEvent(EventName::SAVE_GAME);
     GlobalConfig::RenderOrder = 2000;
-    BattlePanel::ballRate = 0.0f;
-    BattlePanel::bossRate = 0.0f;
+    BattleModel::ballRate = 0.0f;
+    BattleModel::bossRate = 0.0f;
 
     BulletMgr::ClearBullet();
     GoldMgr::ClearGold();
@@ -225,7 +223,7 @@ void BattleControl::StartChapter(const EventArg&) {
     if (model->GetPlayerModel() && !GuideFinished()) {
         if (BallMgr* balls = BallMgr::instance.get()) balls->guideSteps = 0;
     }
-    model->gameState = GAME_STATE::PLAYING;
+    BattleControl::SetGameState(GAME_STATE::PLAYING);
     model->goldCount = 0;
 }
 
@@ -243,7 +241,7 @@ void BattleControl::ClearChapter(const EventArg&) {
 
 void BattleControl::WaitRest(const EventArg&) {
     if (PlayerMgr::Player()) EventMgr::DispachEvent(EventName::PLAYER_MOVE_TO_CENTER);
-    BattleModel::Instance()->gameState = GAME_STATE::HOME;
+    BattleControl::SetGameState(GAME_STATE::HOME);
 }
 
 void BattleControl::UpdateCar(const EventArg&) { PlayerMgr::CreatePlayer(); }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "battle/flow/BattleModel.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
@@ -28,6 +29,9 @@ public:
     static engine::Coroutine TimeDelay(std::function<void()> action, float seconds);
     // The same, run by the director.
     void PlayTimeDelay(std::function<void()> action, float seconds);
+
+    // The one way the battle state changes: the bosses, revive, pause and the guide go through it.
+    static void SetGameState(BattleModel::GAME_STATE state) { BattleModel::Instance()->gameState_ = state; }
 
     void Win();
     void Lose();

@@ -5,9 +5,15 @@
 
 #include <fmt/format.h>
 
+#include "battle/balls/BallLevelConfig.h"
+#include "battle/flow/ChapterConfig.h"
+#include "battle/flow/ChapterPhaseConfig.h"
+#include "bosses/BossConfig.h"
+#include "battle/flow/DropConfig.h"
 #include "battle/flow/RenderControl.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "engine/core/StaticResets.h"
 #include "framework/core/ConfigMgr.h"
 #include "framework/core/PlayerModel.h"
 #include "framework/core/SaveGame.h"
@@ -92,7 +98,7 @@ void BattleModel::SetChapter(int value) {
     createBallMode = CreateBallMode::None;
 
     const ConfigMgr& config = *ConfigMgr::GetInstance();
-    const auto& chapters = config.ChapterConfigs();
+    const auto& chapters = config.Get<ChapterConfig>();
     for (size_t i = 0; i < chapters.size(); ++i) {
         const ChapterConfig& row = chapters[i];
         if (row.level != value) continue;
@@ -113,7 +119,7 @@ void BattleModel::SetChapter(int value) {
         ballLevels.clear();
         totalBalls = 0;
 
-        const auto& phases = config.ChapterPhaseConfigs();
+        const auto& phases = config.Get<ChapterPhaseConfig>();
         if (i < phases.size() && phases[i].level == value) {
             const ChapterPhaseConfig& p = phases[i];
             ballPhases.clear();
@@ -168,7 +174,7 @@ void BattleModel::SetChapter(int value) {
     chapterConfig = nullptr;
     bossConfig = nullptr;
     ResetPlan();
-    for (const BossConfig& row : config.BossConfigs()) {
+    for (const BossConfig& row : config.Get<BossConfig>()) {
         if (row.level != value) continue;
         bossConfig = &row;
         ballCount = 2;
@@ -182,8 +188,8 @@ void BattleModel::SetChapter(int value) {
 void BattleModel::InitPlayerInfo() {
     const ConfigMgr& config = *ConfigMgr::GetInstance();
     long long balls = 0, gold = 0;
-    for (const BallLevelConfig& row : config.BallLevels()) balls += row.chance;
-    for (const DropConfig& row : config.DropConfigs()) gold += row.chance;
+    for (const BallLevelConfig& row : config.Get<BallLevelConfig>()) balls += row.chance;
+    for (const DropConfig& row : config.Get<DropConfig>()) gold += row.chance;
     totalBallChance = int(std::clamp<long long>(balls, INT_MIN, INT_MAX));
     totalGoldChance = int(std::clamp<long long>(gold, INT_MIN, INT_MAX));
     playerModel = SaveGame::LoadPlayerModel();
@@ -202,3 +208,5 @@ int BattleModel::OfflineGold() const { return playerModel ? playerModel->offline
 void BattleModel::SetOfflineGold(int v) {
     if (playerModel) playerModel->offlineGold = v;
 }
+
+VT_STATIC_RESET(&BattleModel::ResetForTests);

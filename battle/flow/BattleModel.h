@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/flow/Playfield.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -33,15 +34,21 @@ public:
     static inline float SCREEN_BOTTON = 0.0f;
     static inline float SCREEN_TOP = 13.0f;
     static inline float BULLET_SPEED = 0.3f;    // units per frame
-    static inline float GRAVITY = -0.0035f;     // units per frame squared
+    static inline float GRAVITY = PLAYFIELD_GRAVITY;
     static inline float BALL_SPEED_X = 0.03f;   // units per frame
     static inline float EPSILON = 0.000001f;
+
+    // Shares of the stage progress: balls, and in boss stages the boss's damage. The HUD fills
+    // and draws them; the stage result shows their sum after a loss.
+    static inline float ballRate = 0.0f;
+    static inline float bossRate = 0.0f;
 
     static BattleModel* Instance();
 
     // Deaths one ball of level 1..4 produces with all its splits (2^level - 1).
     std::array<int, 4> COUNT_ARRAY{1, 3, 7, 15};
-    GAME_STATE gameState = GAME_STATE::HOME;
+    // Read here; changed only by the director (BattleControl::SetGameState).
+    const GAME_STATE& gameState = gameState_;
     int maxBlood = 100;
     int minBlood = 80;
     int ballLevelMin = 1;
@@ -91,8 +98,7 @@ public:
     // After a win: the player's highest won stage becomes the current one when higher.
     void SetPlayerModelChapter();
 
-    GAME_STATE GameState() const { return gameState; }
-    void SetGameState(GAME_STATE s) { gameState = s; }
+    GAME_STATE GameState() const { return gameState_; }
     float Damage() const { return damage; }
     void SetDamage(float d) { damage = d; }
     int TotalBalls() const { return totalBalls; }
@@ -113,4 +119,8 @@ private:
     BattleModel();
     ~BattleModel();
     friend struct std::default_delete<BattleModel>;
+
+private:
+    friend class BattleControl;
+    GAME_STATE gameState_ = GAME_STATE::HOME;
 };

@@ -6,7 +6,7 @@
 #include "battle/balls/BallType.h"
 #include "battle/balls/BaseBall.h"
 #include "battle/flow/BattleModel.h"
-#include "battle/tank/SkillMgr.h"
+#include "battle/skills/SkillMgr.h"
 #include "bosses/BossMgr.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
@@ -14,8 +14,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "framework/resources/ResourceMgr.h"
+#include "framework/ui/StageSelection.h"
 #include "framework/ui/UIModuleMgr.h"
-#include "screens/stagemap/StageNodeModule.h"
 
 VT_REGISTER_COMPONENT(StageMgr)
 
@@ -59,7 +59,7 @@ void StageMgr::Awake() {
     activeTable_ = 0;
 }
 
-void StageMgr::Start() { stageNodeModule = UIModuleMgr::Instance()->GetModule<StageNodeModule>(); }
+void StageMgr::Start() { stageNodeModule = UIModuleMgr::Instance()->GetModuleAs<StageSelection>("StageNodeModule"); }
 
 void StageMgr::OnDestroy() {
     if (g_instance.get() == this) g_instance.reset();

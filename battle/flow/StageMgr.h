@@ -16,7 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/MonoBehaviour.h"
 
-class StageNodeModule;
+class StageSelection;
 
 class StageMgr : public engine::MonoBehaviour {
     VT_COMPONENT(StageMgr)
@@ -27,7 +27,7 @@ public:
     static StageMgr* Instance();
 
     int waveCount = 0;  // 1-based number of the wave started last; 0 before the first
-    StageNodeModule* stageNodeModule = nullptr;
+    StageSelection* stageNodeModule = nullptr;
     std::map<int, StageJsonData> stageDatas[2];  // [0] normal table, [1] hard table
     std::map<int, int> stageMaxDict;             // key -> highest level, from the normal table
     ChapterType chapterType = ChapterType::NORMAL;

@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StaticResets.h"
 
 VT_REGISTER_COMPONENT(BulletMgr)
 
@@ -116,3 +117,5 @@ void BulletMgr::ClearBullet() {
     }
     m->clearing_.clear();
 }
+
+VT_STATIC_RESET([] { BulletMgr::pool.Clear(); });

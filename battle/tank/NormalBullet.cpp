@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/flow/BattleModel.h"
+#include "battle/flow/Playfield.h"
 #include "battle/tank/BulletMgr.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -58,7 +59,7 @@ void NormalBullet::OnMove() {
         p += t->up() * BattleModel::BULLET_SPEED;
     }
     t->set_position(p);
-    if (p.y > kTop) BulletMgr::RemoveBullet(gameObject());
+    if (p.y > PLAYFIELD_TOP) BulletMgr::RemoveBullet(gameObject());
 }
 
 void NormalBullet::OnDie() { dead = true; }

@@ -12,7 +12,6 @@ class Renderer;
 class NormalBullet : public BulletBase {
     VT_COMPONENT(NormalBullet)
 public:
-    static constexpr float kTop = 15.0f;  // bullets above this leave play
 
     float speedx = 0.3f;  // sideways slide per frame
     engine::Ref<engine::Renderer> meshRenderer;

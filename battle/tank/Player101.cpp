@@ -8,7 +8,7 @@
 #include "battle/tank/BulletMgr.h"
 #include "battle/tank/BulletType.h"
 #include "battle/tank/PlayerMgr.h"
-#include "battle/tank/SkillMgr.h"
+#include "battle/skills/SkillMgr.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"

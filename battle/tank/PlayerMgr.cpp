@@ -3,11 +3,12 @@
 #include "battle/flow/BattleModel.h"
 #include "battle/tank/BasePlayer.h"
 #include "battle/tank/SeperateBuff.h"
-#include "battle/tank/SkillMgr.h"
+#include "battle/skills/SkillMgr.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StaticResets.h"
 #include "framework/core/PlayerModel.h"
 
 VT_REGISTER_COMPONENT(PlayerMgr)
@@ -211,3 +212,5 @@ void PlayerMgr::RemovePlayer(GameObject* o) {
 void PlayerMgr::OnReset() {
     if (BasePlayer* p = Player()) p->OnReset();
 }
+
+VT_STATIC_RESET([] { PlayerMgr::pool.Clear(); });

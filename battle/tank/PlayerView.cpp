@@ -10,7 +10,7 @@
 #include "battle/tank/BulletMgr.h"
 #include "battle/tank/BulletType.h"
 #include "battle/tank/PlayerMgr.h"
-#include "battle/tank/SkillMgr.h"
+#include "battle/skills/SkillMgr.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"

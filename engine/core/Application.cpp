@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <shared_mutex>
 #include <thread>
 
 #include "engine/core/GameObject.h"
@@ -37,6 +38,9 @@ std::vector<Listener>& Listeners() {
 int g_nextListener = 1;
 // The save thread logs too: the list is guarded, and the re-entry guard is per thread.
 std::mutex g_listenerLock;
+// Held shared while listeners run (on any thread), so a removal can wait for calls in flight:
+// once RemoveLogListener returns, its listener is never called again.
+std::shared_mutex g_callLock;
 thread_local bool g_inEmit = false;
 }  // namespace
 
@@ -79,13 +83,18 @@ int Application::AddLogListener(LogCallback cb) {
 }
 
 void Application::RemoveLogListener(int id) {
-    std::lock_guard<std::mutex> lock(g_listenerLock);
-    auto& l = Listeners();
-    for (auto it = l.begin(); it != l.end(); ++it)
-        if (it->id == id) {
-            l.erase(it);
-            return;
-        }
+    {
+        std::lock_guard<std::mutex> lock(g_listenerLock);
+        auto& l = Listeners();
+        for (auto it = l.begin(); it != l.end(); ++it)
+            if (it->id == id) {
+                l.erase(it);
+                break;
+            }
+    }
+    // Wait out calls other threads are making with an older copy of the list. A removal from
+    // inside a listener (this thread is emitting) cannot wait for itself.
+    if (!g_inEmit) std::unique_lock<std::shared_mutex> wait(g_callLock);
 }
 
 void Application::Emit(LogType type, const std::string& text, const std::string& stack) {
@@ -106,6 +115,7 @@ void Application::Emit(LogType type, const std::string& text, const std::string&
         std::lock_guard<std::mutex> lock(g_listenerLock);
         copy = Listeners();
     }
+    std::shared_lock<std::shared_mutex> calling(g_callLock);
     for (auto& l : copy) l.cb(text, stack, type);
 }
 

@@ -1,15 +1,16 @@
 #include "framework/core/ConfigMgr.h"
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
-#include "framework/core/SerializeMgr.h"
 
 namespace {
-// The battle's gravity in units per frame squared (its sign points down).
-constexpr float kGravity = -0.0035f;
+std::map<std::string, ConfigMgr::ListType, std::less<>>& Types() {
+    static std::map<std::string, ConfigMgr::ListType, std::less<>> types;
+    return types;
+}
 }  // namespace
 
 ConfigMgr* ConfigMgr::GetInstance() {
@@ -17,34 +18,26 @@ ConfigMgr* ConfigMgr::GetInstance() {
     return &instance;
 }
 
-float ConfigMgr::OppositeFor(float oppositeHigh) {
-    return std::sqrt(2.0f * std::fabs(kGravity) * oppositeHigh);
-}
+const std::map<std::string, ConfigMgr::ListType, std::less<>>& ConfigMgr::ListTypes() { return Types(); }
 
-template <class T>
-void ConfigMgr::Load(std::string_view path, std::optional<List<T>>& into) {
-    into.reset();
-    engine::TextAsset* asset = engine::Resources::TryLoad<engine::TextAsset>(path);
-    if (!asset) {
-        engine::Debug::LogError("配置表缺失: " + std::string(path));
-        return;
-    }
-    std::unique_ptr<List<T>> list = SerializeMgr::Deserialize<List<T>>(asset->bytes());
-    if (list) into = std::move(*list);
+void ConfigMgr::Register(ListType type) {
+    std::string name = type.name;
+    Types().try_emplace(std::move(name), std::move(type));
 }
 
 void ConfigMgr::InitConfig() {
-    Load("config/BallLevelConfig", ballLevels);
-    if (ballLevels)
-        for (BallLevelConfig& row : *ballLevels) row.opposite = OppositeFor(row.oppositeHigh);
-    Load("config/ChapterConfig", chapterConfigs);
-    Load("config/BossConfig", bossConfigs);
-    Load("config/DropConfig", dropConfigs);
-    Load("config/QualityConfig", qualityConfigs);
-    Load("config/BossSkillConfig", bossSkillConfigs);
-    Load("config/ChapterPhaseConfig", chapterPhaseConfigs);
-    Load("config/BeltwayBossSkillConfig", beltwayBossSkillConfigs);
-    Load("config/DragonClawBossConfig", dragonClawBossConfigs);
-    Load("config/JackBossConfig", jackBossConfigs);
-    Load("config/GiantStoneBossConfig", giantStoneBossConfigs);
+    lists_.clear();
+    std::vector<const ListType*> order;
+    for (const auto& [name, type] : Types()) order.push_back(&type);
+    std::stable_sort(order.begin(), order.end(), [](const ListType* a, const ListType* b) { return a->rank < b->rank; });
+    for (const ListType* type : order) {
+        const std::string path = "config/" + type->name;
+        lists_[type->name] = nullptr;
+        engine::TextAsset* asset = engine::Resources::TryLoad<engine::TextAsset>(path);
+        if (!asset) {
+            engine::Debug::LogError("配置表缺失: " + path);
+            continue;
+        }
+        lists_[type->name] = type->load(SerializeMgr::AsBytes(asset->bytes()));
+    }
 }

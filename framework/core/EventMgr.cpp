@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/StaticResets.h"
+
 namespace {
 const std::string kEmpty;
 const std::vector<engine::Vector3> kNoPoints;
@@ -170,3 +172,5 @@ void EventMgr::Dispatch(std::string_view type, const EventArg& data) {
         h->Callback(data);
     }
 }
+
+VT_STATIC_RESET(&EventMgr::ResetForTests);

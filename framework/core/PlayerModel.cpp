@@ -1,6 +1,9 @@
 #include "framework/core/PlayerModel.h"
 
+#include "framework/core/RecordRegistry.h"
+
 static_assert(nrbf::MemberCount<PlayerModel>() == 59, "the save carries 59 members");
+VT_REGISTER_RECORD(PlayerModel);
 
 PlayerModel PlayerModel::NewRecord() {
     PlayerModel p;

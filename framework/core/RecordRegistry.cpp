@@ -1,50 +1,30 @@
 #include "framework/core/RecordRegistry.h"
 
-#include <memory>
-
-#include "battle/balls/BallLevelConfig.h"
-#include "battle/flow/ChapterConfig.h"
-#include "battle/flow/ChapterPhaseConfig.h"
-#include "battle/flow/DropConfig.h"
-#include "bosses/BeltwayBossSkillConfig.h"
-#include "bosses/BossConfig.h"
-#include "bosses/BossSkillConfig.h"
-#include "bosses/DragonClawBossConfig.h"
-#include "bosses/GiantStoneBossConfig.h"
-#include "bosses/JackBossConfig.h"
-#include "framework/core/PlayerModel.h"
-#include "framework/core/nrbf/NrbfCodec.h"
-#include "merge/QualityConfig.h"
+#include <map>
 
 namespace {
 
-using AllRecords =
-    boost::mp11::mp_list<BallLevelConfig, ChapterConfig, BossConfig, DropConfig, QualityConfig,
-                         BossSkillConfig, ChapterPhaseConfig, BeltwayBossSkillConfig, DragonClawBossConfig,
-                         JackBossConfig, GiantStoneBossConfig, PlayerModel, TaskState, MapPassState>;
-// Walked as type tags, so no record is constructed to look at its name.
-using RecordTags = boost::mp11::mp_transform<boost::mp11::mp_identity, AllRecords>;
+struct Entry {
+    RecordRegistry::Decoder record;
+    RecordRegistry::Decoder list;
+};
 
-bool IsRecordName(std::string_view name) {
-    bool found = false;
-    boost::mp11::mp_for_each<RecordTags>(
-        [&](auto r) { found = found || nrbf::ClassNameOf<typename decltype(r)::type>() == name; });
-    return found;
-}
-
-template <class T>
-std::any Build(const nrbf::Graph& g, std::string& error) {
-    std::unique_ptr<T> p = nrbf::Decode<T>(g, error);
-    if (!p) return {};
-    return std::shared_ptr<T>(std::move(p));
+// Filled by static registrars before main; read-only afterwards.
+std::map<std::string, Entry, std::less<>>& Entries() {
+    static std::map<std::string, Entry, std::less<>> entries;
+    return entries;
 }
 
 }  // namespace
 
+void RecordRegistry::Add(std::string name, Decoder record, Decoder list) {
+    Entries().try_emplace(std::move(name), Entry{std::move(record), std::move(list)});
+}
+
 bool RecordRegistry::IsKnownClass(std::string_view name) {
-    if (IsRecordName(name)) return true;
+    if (Entries().contains(name)) return true;
     std::string_view elem = nrbf::ListElementName(name);
-    return !elem.empty() && (elem == nrbf::kInt32Name || IsRecordName(elem));
+    return !elem.empty() && (elem == nrbf::kInt32Name || Entries().contains(elem));
 }
 
 const nrbf::ClassFilter& RecordRegistry::Filter() {
@@ -61,19 +41,9 @@ std::any RecordRegistry::DecodeAny(const nrbf::Graph& g, std::string& error) {
     const std::string& name = root->cls->name;
     std::string_view elem = nrbf::ListElementName(name);
     if (elem == nrbf::kInt32Name) return Build<List<int>>(g, error);
-    std::any out;
-    bool matched = false;
-    boost::mp11::mp_for_each<RecordTags>([&](auto r) {
-        using R = typename decltype(r)::type;
-        if (matched) return;
-        if (nrbf::ClassNameOf<R>() == name) {
-            matched = true;
-            out = Build<R>(g, error);
-        } else if (!elem.empty() && nrbf::ClassNameOf<R>() == elem) {
-            matched = true;
-            out = Build<List<R>>(g, error);
-        }
-    });
-    if (!matched) error = "the root class \"" + name + "\" is not one of ours";
-    return out;
+    if (auto it = Entries().find(name); it != Entries().end()) return it->second.record(g, error);
+    if (!elem.empty())
+        if (auto it = Entries().find(elem); it != Entries().end()) return it->second.list(g, error);
+    error = "the root class \"" + name + "\" is not one of ours";
+    return {};
 }

@@ -18,6 +18,7 @@
 #include "framework/core/FileMgr.h"
 #include "framework/core/GlobalConfig.h"
 #include "framework/core/NetTime.h"
+#include "framework/core/OffilneTime.h"
 #include "framework/core/SerializeMgr.h"
 
 VT_REGISTER_COMPONENT(SaveGame)
@@ -118,8 +119,7 @@ private:
         }
         try {
             std::string net = job.net ? job.net() : std::string();
-            r.stamp = SaveGame::MakeOfflineStamp(net, job.clock ? job.clock() : std::time(nullptr));
-            job.copy.offlineTime = r.stamp;
+            r.stamp = OffilneTime::SaveOfflineTime(job.copy, net);
             std::vector<uint8_t> bytes = SerializeMgr::Serialize(job.copy);
             std::lock_guard<std::mutex> l(file_);
             if (job.seq <= lastWritten_) {
@@ -253,8 +253,7 @@ void SaveGame::SaveNow() {
     std::shared_ptr<PlayerModel> live = g_live.lock();
     if (!live) return;
     uint64_t seq = ++g_nextSeq;
-    live->offlineTime = MakeOfflineStamp(netTime ? netTime() : std::string(),
-                                         deviceClock ? deviceClock() : std::time(nullptr));
+    OffilneTime::SaveOfflineTime(*live, netTime ? netTime() : std::string());
     g_stampSeq = seq;
     std::string error;
     if (!Worker().WriteNow(seq, SerializeMgr::Serialize(*live), error))

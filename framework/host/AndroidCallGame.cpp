@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/StaticResets.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/EventName.h"
 
@@ -82,3 +83,8 @@ void AndroidCallGame::DealAdsClose(const std::string& msg) {
     int n = 0;
     if (!ParseInt(msg, n)) Malformed("DealAdsClose", "a number", msg);
 }
+
+VT_STATIC_RESET([] {
+    AndroidCallGame::adsEventType = 0;
+    AndroidCallGame::instance.reset();
+});

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Application.h"
+#include "engine/core/StaticResets.h"
 #include "framework/host/AppCallUm_android.h"
 
 namespace {
@@ -20,6 +21,8 @@ AppCallUm* AppCallUm::GetInstance() {
 }
 
 void AppCallUm::ResetForTests() { g_instance.reset(); }
+
+void AppCallUm::SetInstanceForTests(std::unique_ptr<AppCallUm> um) { g_instance = std::move(um); }
 
 // Off the phone there is no analytics.
 void AppCallUm::SignIn(const std::string&) {}
@@ -44,3 +47,5 @@ void AppCallUm::First_enterMain() {}
 void AppCallUm::First_enterUp() {}
 void AppCallUm::First_enterHard(const std::string&) {}
 void AppCallUm::First_enterRipid(const std::string&) {}
+
+VT_STATIC_RESET(&AppCallUm::ResetForTests);

@@ -3,6 +3,7 @@
 // forwards every call to the host's analytics bridge; elsewhere this plain one, whose calls
 // do nothing. Texts are passed as they are; the callers turn numbers into decimal text
 // where the host wants text, except OverChapter's count, which the bridge writes itself.
+#include <memory>
 #include <string>
 
 class AppCallUm {
@@ -35,4 +36,6 @@ public:
 
     // Forgets the instance, so the next GetInstance reads the platform again.
     static void ResetForTests();
+    // Tests watch the calls through their own bridge.
+    static void SetInstanceForTests(std::unique_ptr<AppCallUm> um);
 };

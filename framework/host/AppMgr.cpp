@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Application.h"
+#include "engine/core/StaticResets.h"
 #include "framework/host/AndroidCallGame.h"
 #include "framework/host/AppMgr_android.h"
 
@@ -22,6 +23,8 @@ AppMgr* AppMgr::GetInstance() {
 
 void AppMgr::ResetForTests() { g_instance.reset(); }
 
+void AppMgr::SetInstanceForTests(std::unique_ptr<AppMgr> m) { g_instance = std::move(m); }
+
 void AppMgr::Vibrate(int) {}
 
 void AppMgr::ShowAds(int) {
@@ -32,3 +35,5 @@ void AppMgr::ShowAds(int) {
 void AppMgr::CloseAds(int) {}
 
 bool AppMgr::JudgeAdsLoad(int) { return engine::Application::isEditor(); }
+
+VT_STATIC_RESET(&AppMgr::ResetForTests);

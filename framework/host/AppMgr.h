@@ -6,6 +6,8 @@
 //   JudgeAdsLoad        true on the editors (codes 0 and 7), else false
 //   ShowAds             on code 7 the video counts as watched at once (the reward event of
 //                       AndroidCallGame::adsEventType is raised); elsewhere nothing
+#include <memory>
+
 class AppMgr {
 public:
     static AppMgr* GetInstance();
@@ -18,4 +20,6 @@ public:
 
     // Forgets the instance, so the next GetInstance reads the platform again.
     static void ResetForTests();
+    // Tests script the host through their own bridge.
+    static void SetInstanceForTests(std::unique_ptr<AppMgr> m);
 };

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/Application.h"
+#include "engine/core/StaticResets.h"
 #include "framework/host/SimulatedHost.h"
 
 namespace {
@@ -85,3 +86,5 @@ void HostJni::ResetForTests() {
     Classes().clear();
     g_hostInstalled = false;
 }
+
+VT_STATIC_RESET(&HostJni::ResetForTests);

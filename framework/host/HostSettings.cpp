@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StaticResets.h"
 
 namespace {
 
@@ -106,3 +107,5 @@ void HostSettings::ResetForTests() {
     g_settings = {};
     g_shakeOpen = nullptr;
 }
+
+VT_STATIC_RESET(&HostSettings::ResetForTests);

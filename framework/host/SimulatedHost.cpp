@@ -1,5 +1,6 @@
 #include "framework/host/SimulatedHost.h"
 
+#include "engine/core/StaticResets.h"
 #include "framework/host/HostJni.h"
 #include "framework/host/HostSettings.h"
 #include "framework/host/SimulatedAnalytics.h"
@@ -32,3 +33,5 @@ void SimulatedHost::ResetForTests() {
     g_activity.reset();
     g_analytics.reset();
 }
+
+VT_STATIC_RESET(&SimulatedHost::ResetForTests);

@@ -1,6 +1,5 @@
 #include "framework/resources/AudioMgr.h"
 
-#include "battle/flow/BattleModel.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -9,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "framework/core/DictTool.h"
+#include "framework/core/SaveGame.h"
 #include "framework/core/PlayerModel.h"
 #include "framework/resources/AudioInfo.h"
 
@@ -16,26 +16,27 @@ VT_REGISTER_COMPONENT(AudioMgr)
 
 namespace {
 // The record is made at start-up (InitModel); before that the switches read as on.
-PlayerModel* Record() { return BattleModel::Instance()->playerModel.get(); }
+// The live record; its switches are read at each play.
+std::shared_ptr<PlayerModel> Record() { return SaveGame::GetPlayerModel(); }
 }  // namespace
 
 int AudioMgr::SoundOpen() {
-    PlayerModel* m = Record();
+    std::shared_ptr<PlayerModel> m = Record();
     return m ? m->soundOpen : 0;
 }
 
 int AudioMgr::MusicOpen() {
-    PlayerModel* m = Record();
+    std::shared_ptr<PlayerModel> m = Record();
     return m ? m->musicOpen : 0;
 }
 
 void AudioMgr::OpenMusic(int value) {
-    if (PlayerModel* m = Record()) m->musicOpen = value;
+    if (auto m = Record()) m->musicOpen = value;
     else engine::Debug::LogWarning("AudioMgr.OpenMusic: no player record yet; the switch is not stored");
 }
 
 void AudioMgr::OpenSound(int value) {
-    if (PlayerModel* m = Record()) m->soundOpen = value;
+    if (auto m = Record()) m->soundOpen = value;
     else engine::Debug::LogWarning("AudioMgr.OpenSound: no player record yet; the switch is not stored");
 }
 

@@ -155,7 +155,18 @@ void UIMgr::ClosePanel(std::string_view panelType) {
 // ---------------------------------------------------------------------------------------
 // Windows
 
-WindowBase* UIMgr::AcquireWindow(std::string_view typeName, AddFn add) {
+WindowBase* UIMgr::OpenWindow(std::string_view typeName, bool closeCurrentPanel) {
+    if (closeCurrentPanel) ClosePanel();
+    const std::string name(typeName);
+    WindowBase* w = AcquireWindow(typeName, [&name](GameObject* go) -> WindowBase* {
+        if (auto* win = dynamic_cast<WindowBase*>(go->AddComponent(name))) return win;
+        return nullptr;
+    });
+    if (w) w->OnReset();
+    return w;
+}
+
+WindowBase* UIMgr::AcquireWindow(std::string_view typeName, const AddFn& add) {
     WindowBase* w = nullptr;
     auto it = windowBaseDic.find(typeName);
     if (it != windowBaseDic.end()) {
@@ -172,6 +183,11 @@ WindowBase* UIMgr::AcquireWindow(std::string_view typeName, AddFn add) {
         }
         GameObject* go = Instantiate(proto, CanvasTransform(), false);
         w = add(go);
+        if (!w) {
+            Debug::LogError("UIMgr: \"" + std::string(typeName) + "\" is not a window class");
+            Destroy(go);
+            return nullptr;
+        }
         w->LoadWindow();
         windowBaseDic[std::string(typeName)] = w;
     }

@@ -6,6 +6,7 @@
 //   so that ClosePanel() closes the window on top.
 // Both are created on first use under the canvas "UILayer" and kept for reuse: closing only
 // hides them. Main thread only.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ public:
         if (closeCurrentPanel) ClosePanel();
         if (T* w = GetUIPanel<T>()) w->OnReset(EventArg(arg));
     }
+    // The same by class name, for code below the screens that cannot name the window's type.
+    // Null, with a logged error, when the name is not a window class or has no template.
+    WindowBase* OpenWindow(std::string_view typeName, bool closeCurrentPanel);
     // Pops the top window, calls its OnExit and hides it; nothing on an empty stack.
     void ClosePanel();
     // Takes every entry of `window` off the stack and, if it had any, calls its OnExit and
@@ -85,12 +89,12 @@ public:
 
 private:
     UIMgr();
-    using AddFn = WindowBase* (*)(engine::GameObject*);
+    using AddFn = std::function<WindowBase*(engine::GameObject*)>;
     template <class T>
     static WindowBase* AddWindow(engine::GameObject* go) {
         return go->AddComponent<T>();
     }
-    WindowBase* AcquireWindow(std::string_view typeName, AddFn add);
+    WindowBase* AcquireWindow(std::string_view typeName, const AddFn& add);
     WindowBase* ActiveWindow(std::string_view typeName);
     BasePanel* MakePanel(std::string_view panelType, engine::Transform* parent);
     // Everything tied to the scene goes with it.

@@ -1,12 +1,8 @@
 #include "framework/ui/UIModuleMgr.h"
 
+#include <algorithm>
+
 #include "engine/core/Application.h"
-#include "screens/menu/MainMenuModule.h"
-#include "screens/results/BossSettlementModule.h"
-#include "screens/results/SettlementModule.h"
-#include "screens/shop/ShopNodeModule.h"
-#include "screens/stagemap/StageNodeModule.h"
-#include "screens/upgrade/UpgradeNodeModule.h"
 
 UIModuleMgr* UIModuleMgr::Instance() {
     static UIModuleMgr* m = new UIModuleMgr();
@@ -14,20 +10,31 @@ UIModuleMgr* UIModuleMgr::Instance() {
 }
 
 namespace {
-template <class T>
-void Add(UIModuleMgr& mgr) {
-    mgr.Register(std::string(T::kTypeName), std::make_unique<T>());
+struct ModuleType {
+    std::string name;
+    int rank;
+    UIModuleMgr::Factory make;
+};
+std::vector<ModuleType>& Types() {
+    static std::vector<ModuleType> types;
+    return types;
 }
 }  // namespace
 
+void UIModuleMgr::RegisterType(std::string className, int rank, Factory make) {
+    auto& types = Types();
+    for (const ModuleType& t : types)
+        if (t.name == className) return;
+    ModuleType t{std::move(className), rank, make};
+    auto at = std::upper_bound(types.begin(), types.end(), t, [](const ModuleType& a, const ModuleType& b) {
+        return a.rank < b.rank || (a.rank == b.rank && a.name < b.name);
+    });
+    types.insert(at, std::move(t));
+}
+
 void UIModuleMgr::Init() {
     moduleDict.clear();
-    Add<MainMenuModule>(*this);
-    Add<ShopNodeModule>(*this);
-    Add<StageNodeModule>(*this);
-    Add<UpgradeNodeModule>(*this);
-    Add<SettlementModule>(*this);
-    Add<BossSettlementModule>(*this);
+    for (const ModuleType& t : Types()) Register(t.name, t.make());
     for (auto& [name, module] : moduleDict) module->LoadData();
 }
 

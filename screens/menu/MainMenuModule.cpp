@@ -5,7 +5,10 @@
 #include "battle/flow/BattleModel.h"
 #include "framework/core/PlayerModel.h"
 #include "framework/ui/UIMgr.h"
+#include "framework/ui/UIModuleMgr.h"
 #include "screens/menu/MainMenuPanel.h"
+
+VT_REGISTER_UI_MODULE(MainMenuModule, 1);
 
 namespace {
 // No bound on purpose, but a sum past the int range must not wrap (undefined in C++).

@@ -10,6 +10,8 @@
 #include "framework/ui/UIModuleMgr.h"
 #include "screens/menu/MainMenuModule.h"
 
+VT_REGISTER_UI_MODULE(ShopNodeModule, 2);
+
 using namespace engine;
 
 namespace {

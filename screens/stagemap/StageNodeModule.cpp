@@ -27,6 +27,8 @@
 
 using nlohmann::json;
 
+VT_REGISTER_UI_MODULE(StageNodeModule, 3);
+
 namespace {
 
 // The buff classes in the order their numbers count (1-based).

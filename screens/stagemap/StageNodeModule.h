@@ -20,6 +20,7 @@
 #include "framework/core/TaskCheck.h"
 #include "framework/core/TaskState.h"
 #include "framework/host/WatchADS.h"
+#include "framework/ui/StageSelection.h"
 #include "framework/ui/UIModuleBase.h"
 
 class MainMenuModule;
@@ -47,7 +48,7 @@ struct TaskData {
     int Get(std::string_view field) const;
 };
 
-class StageNodeModule : public UIModuleBase, public TaskCheck {
+class StageNodeModule : public UIModuleBase, public StageSelection, public TaskCheck {
     VT_UI_MODULE(StageNodeModule)
 public:
     static constexpr int MAP_COUNT = 5;
@@ -80,8 +81,8 @@ public:
     void SetHeroGame();
     void SetSpeedGame();
     void SetNormalGame();
-    bool GetHeroGame() const;
-    bool GetSpeedGame() const;
+    bool GetHeroGame() const override;
+    bool GetSpeedGame() const override;
 
     // ---- saved positions ----
     // The saved position (level - 1) of the selected map and mode. A position the map does not

@@ -21,6 +21,8 @@
 #include "screens/menu/MainMenuPanel.h"
 #include "screens/shop/ShopNodeModule.h"
 
+VT_REGISTER_UI_MODULE(UpgradeNodeModule, 4);
+
 using namespace engine;
 
 namespace {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BallFixture.h"
+#include "battle/flow/BattleControl.h"
 #include "battle/tank/BulletBase.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -130,13 +131,13 @@ TEST_F(BallContact, BallsMeetBallsAndTheTankOnlyWhilePlaying) {
     EXPECT_EQ(a->balls, 1);
     EXPECT_EQ(b->balls, 1);
 
-    BattleModel::Instance()->gameState = BattleModel::GAME_STATE::HOME;
+    BattleControl::SetGameState(BattleModel::GAME_STATE::HOME);
     GameObject* tank = Tagged("Player", Vector3(-3, 6, 0));
     ContactProbeBall* c = Probe(Vector3(-3, 6, 0));
     Frames();
     EXPECT_EQ(c->players, 0) << "the tank counts only while playing";
 
-    BattleModel::Instance()->gameState = BattleModel::GAME_STATE::PLAYING;
+    BattleControl::SetGameState(BattleModel::GAME_STATE::PLAYING);
     tank->transform()->set_position(Vector3(3, 6, 0));
     ContactProbeBall* d = Probe(Vector3(3, 6, 0));
     Frames();

@@ -9,6 +9,7 @@
 #include "battle/balls/BallBuffMgr.h"
 #include "battle/balls/BallMgr.h"
 #include "battle/balls/BaseBall.h"
+#include "battle/flow/BattleControl.h"
 #include "battle/flow/BattleModel.h"
 #include "engine/core/GameObject.h"
 #include "framework/core/EventMgr.h"
@@ -21,35 +22,17 @@
 
 namespace vt_test {
 
-// Fresh bridges and a fresh simulated host, so vibrations are recorded per case.
-inline void ResetBallHost() {
-    AppMgr::ResetForTests();
-    HostJni::ResetForTests();
-    SimulatedHost::ResetForTests();
-    HostSettings::ResetForTests();
-}
-
 class BallField : public WorldTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        EventMgr::ResetForTests();
-        ResetBallHost();
-        BallMgr::pool.clear();
-        BallBuffMgr::iceDebuffDic.clear();
-        BattleModel::ResetForTests();
-        BattleModel::Instance()->gameState = BattleModel::GAME_STATE::PLAYING;
+        WorldTest::SetUp();  // fresh bus, bridges, host (vibrations per case), pools and model
+        BattleControl::SetGameState(BattleModel::GAME_STATE::PLAYING);
         gameMain = engine::GameObject::Create("GameMain");
         mgr = gameMain->AddComponent<BallMgr>();
         buffs = gameMain->AddComponent<BallBuffMgr>();
     }
     void TearDown() override {
-        BallMgr::pool.clear();
-        BallBuffMgr::iceDebuffDic.clear();
         WorldTest::TearDown();
-        BattleModel::ResetForTests();
-        EventMgr::ResetForTests();
-        ResetBallHost();
     }
 
     const std::vector<int>& Vibrations() { return SimulatedHost::Activity().vibrations(); }

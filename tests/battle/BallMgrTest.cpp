@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BallFixture.h"
+#include "battle/flow/BattleControl.h"
 #include "battle/balls/BallType.h"
 #include "battle/balls/NormalBall.h"
 #include "engine/core/ComponentRegistry.h"
@@ -204,17 +205,17 @@ TEST_F(BallManager, LevelTwoLandingShakesAndPausesBriefly) {
 
 TEST_F(BallManager, FrameWorkStopsInPauseAndForDeadBalls) {
     BaseBall* b = Spawn(Vector3(0, 6, 0), 1, 5);
-    BattleModel::Instance()->gameState = BattleModel::GAME_STATE::PAUSE;
+    BattleControl::SetGameState(BattleModel::GAME_STATE::PAUSE);
     const Vector3 at = b->transform()->position();
     Step(10);
     EXPECT_EQ(b->transform()->position(), at);
     for (auto s : {BattleModel::GAME_STATE::HOME, BattleModel::GAME_STATE::DEAD, BattleModel::GAME_STATE::WIN}) {
-        BattleModel::Instance()->gameState = s;
+        BattleControl::SetGameState(s);
         const Vector3 before = b->transform()->position();
         Step();
         EXPECT_NE(b->transform()->position(), before) << "balls keep moving outside PAUSE";
     }
-    BattleModel::Instance()->gameState = BattleModel::GAME_STATE::PLAYING;
+    BattleControl::SetGameState(BattleModel::GAME_STATE::PLAYING);
     mgr->RemoveBall(b);
     Step(5);
     EXPECT_EQ(b->transform()->position(), Vector3(10000.0f)) << "a pooled ball stays parked";

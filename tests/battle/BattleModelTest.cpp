@@ -4,7 +4,9 @@
 #include <fstream>
 #include <map>
 
+#include "battle/balls/BallLevelConfig.h"
 #include "battle/flow/BattleModel.h"
+#include "battle/flow/DropConfig.h"
 #include "battle/flow/ChapterConfig.h"
 #include "battle/flow/ChapterPhaseConfig.h"
 #include "bosses/BossConfig.h"
@@ -261,8 +263,8 @@ TEST_F(PlayerInfoTest, StartUpLoadsTheRecordAndGoesToTheStageAfterTheHighestWon)
     EXPECT_EQ(M().Chapter(), 101);
     EXPECT_EQ(M().MaxEnergy, 80.0f);
     int ballChance = 0, goldChance = 0;
-    for (auto& r : ConfigMgr::GetInstance()->BallLevels()) ballChance += r.chance;
-    for (auto& r : ConfigMgr::GetInstance()->DropConfigs()) goldChance += r.chance;
+    for (auto& r : ConfigMgr::GetInstance()->Get<BallLevelConfig>()) ballChance += r.chance;
+    for (auto& r : ConfigMgr::GetInstance()->Get<DropConfig>()) goldChance += r.chance;
     EXPECT_EQ(M().totalBallChance, ballChance);
     EXPECT_EQ(M().totalGoldChance, goldChance);
 

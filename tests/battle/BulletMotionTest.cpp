@@ -6,6 +6,7 @@
 #include <string>
 
 #include "TankFixture.h"
+#include "battle/flow/BattleControl.h"
 #include "battle/tank/NormalBullet.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -42,7 +43,7 @@ TEST_P(BulletMotionCases, MovesPerFrame) {
     const MotionCase& c = GetParam();
     NormalBullet* b = Fire(1.0f, c.angle, c.start, c.desX);
     ASSERT_NE(b, nullptr);
-    model->gameState = c.state;
+    BattleControl::SetGameState(c.state);
     Step(c.frames);
     if (c.removed) {
         EXPECT_TRUE(b->dead);

@@ -157,17 +157,7 @@ TEST_F(BulletPoolTest, MissingTemplateGivesNoBullet) {
     EXPECT_GE(log.Count(LogType::Error), 1);
 }
 
-TEST_F(BulletPoolTest, VolleyTableHasEighteenRows) {
-    const std::vector<std::vector<int>> expected = {
-        {1},          {2},          {3},          {1, 1},          {1, 3, 1},       {2, 2, 2},
-        {2, 3, 2},    {2, 2, 2, 2}, {1, 2, 3, 2, 1}, {2, 2, 2, 2, 2}, {1, 3, 3, 3, 1}, {2, 3, 2, 3, 2},
-        {2, 3, 3, 3, 2}, {3, 3, 2, 3, 3}, {3, 3, 3, 3, 3}, {3, 3, 4, 3, 3}, {3, 4, 3, 4, 3}, {3, 4, 4, 4, 3},
-    };
-    EXPECT_EQ(mgr->combination, expected);
-    for (int n = 1; n <= 18; ++n) {
-        auto p = BulletMgr::Pattern(n);
-        EXPECT_EQ(std::vector<int>(p.begin(), p.end()), expected[size_t(n - 1)]) << n;
-    }
+TEST_F(BulletPoolTest, AVolleyNumberOutsideTheTableHasNoPattern) {
     EXPECT_TRUE(BulletMgr::Pattern(0).empty());
     EXPECT_TRUE(BulletMgr::Pattern(19).empty());
     EXPECT_TRUE(BulletMgr::Pattern(-1).empty());

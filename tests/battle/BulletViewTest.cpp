@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TankFixture.h"
+#include "battle/flow/BattleControl.h"
 #include "battle/tank/BulletView.h"
 #include "battle/tank/ShieldView.h"
 #include "battle/tank/TrackerView.h"
@@ -43,7 +44,7 @@ class BulletViewContacts : public BulletViewTest, public ::testing::WithParamInt
 
 TEST_P(BulletViewContacts, HandlesItsOwnHits) {
     const ViewContact& c = GetParam();
-    model->gameState = GAME_STATE::PAUSE;  // hold it still
+    BattleControl::SetGameState(GAME_STATE::PAUSE);  // hold it still
     BulletView* v = View({0, 3, 0});
     GameObject* other = Thing(c.tag, {0, 3.2f, 0});
     if (c.shieldKind >= 0) other->AddComponent<ShieldView>()->shieldType = ShieldView::ShieldType(c.shieldKind);
@@ -69,10 +70,10 @@ TEST_F(BulletViewTest, RisesOnItsRowAndStandsStillInPause) {
     Step();
     EXPECT_NEAR(v->transform()->position().x, 1.3f, 1e-5f);
     EXPECT_NEAR(v->transform()->position().y, 1.8f, 1e-5f);
-    model->gameState = GAME_STATE::PAUSE;
+    BattleControl::SetGameState(GAME_STATE::PAUSE);
     Step(5);
     EXPECT_NEAR(v->transform()->position().y, 1.8f, 1e-5f);
-    model->gameState = GAME_STATE::PLAYING;
+    BattleControl::SetGameState(GAME_STATE::PLAYING);
     v->transform()->set_position({2.0f, 16.0f, 0});
     Step();
     EXPECT_NEAR(v->transform()->position().y, 16.3f, 1e-5f) << "no removal above the field";
@@ -93,7 +94,7 @@ TEST_F(BulletViewTest, TrackerRisesOrClosesIn) {
     EXPECT_NEAR(Vec3::Distance(go->transform()->position(), {0.1f, 1.2f, 0}), 0.0f, 1e-4f);
     Step();
     EXPECT_NEAR(Vec3::Distance(go->transform()->position(), {0.15f, 1.2f, 0}), 0.0f, 1e-5f) << "onto it";
-    model->gameState = GAME_STATE::PAUSE;
+    BattleControl::SetGameState(GAME_STATE::PAUSE);
     target->transform()->set_position({5, 5, 0});
     Step(3);
     EXPECT_NEAR(Vec3::Distance(go->transform()->position(), {0.15f, 1.2f, 0}), 0.0f, 1e-5f);

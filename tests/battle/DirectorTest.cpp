@@ -238,7 +238,7 @@ TEST_F(DirectorTest, WinAndLossStateTable) {
         SCOPED_TRACE(::testing::Message() << "state " << int(c.before) << " stage " << c.stageId << " " << c.event);
         Model().SetChapter(c.stageId);
         stage->OnInit();
-        Model().gameState = c.before;
+        BattleControl::SetGameState(c.before);
         raised.clear();
         EventMgr::DispachEvent(c.event);
         EXPECT_EQ(Model().gameState, c.after);
@@ -311,11 +311,11 @@ TEST_F(DirectorTest, ResetGameGoesHomeAndClearChapterKeepsTheState) {
 
 TEST_F(DirectorTest, NothingIsDrivenOutsidePlaying) {
     StartStage(101);
-    Model().gameState = GAME_STATE::PAUSE;
+    BattleControl::SetGameState(GAME_STATE::PAUSE);
     Step(100);
     EXPECT_TRUE(stage->spawns.empty());
     EXPECT_EQ(stage->WaveCount(), 0);
-    Model().gameState = GAME_STATE::PLAYING;
+    BattleControl::SetGameState(GAME_STATE::PLAYING);
     Step(31);
     EXPECT_EQ(stage->spawns.size(), 1u);
 }

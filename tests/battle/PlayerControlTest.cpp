@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TankFixture.h"
+#include "battle/flow/BattleControl.h"
 #include "battle/balls/BallMgr.h"
 #include "battle/tank/NormalBullet.h"
 #include "engine/core/Time.h"
@@ -147,6 +148,13 @@ struct Snapshot {
 
 class VolleyLayoutTest : public PlayerControlTest, public ::testing::WithParamInterface<int> {};
 
+// The volleys a tank fires, by volley number: the strength of each row of bullets, left to right.
+const std::vector<std::vector<int>> kVolleys = {
+    {1},          {2},          {3},          {1, 1},          {1, 3, 1},       {2, 2, 2},
+    {2, 3, 2},    {2, 2, 2, 2}, {1, 2, 3, 2, 1}, {2, 2, 2, 2, 2}, {1, 3, 3, 3, 1}, {2, 3, 2, 3, 2},
+    {2, 3, 3, 3, 2}, {3, 3, 2, 3, 3}, {3, 3, 3, 3, 3}, {3, 3, 4, 3, 3}, {3, 4, 3, 4, 3}, {3, 4, 4, 4, 3},
+};
+
 TEST_P(VolleyLayoutTest, EveryPatternFiresItsRowOfBullets) {
     const int fireNum = GetParam();
     Row().FireNum = fireNum;
@@ -172,7 +180,7 @@ TEST_P(VolleyLayoutTest, EveryPatternFiresItsRowOfBullets) {
     EXPECT_EQ(fires, 1);
     EXPECT_EQ(Sounds("shootAudio"), 1) << "one shot sound per volley, whatever its size";
 
-    const auto pattern = BulletMgr::Pattern(fireNum);
+    const std::vector<int>& pattern = kVolleys[size_t(fireNum - 1)];
     const std::vector<Snapshot>& shot = volleys[0];
     const int n = int(pattern.size());
     ASSERT_EQ(int(shot.size()), n);
@@ -269,9 +277,9 @@ TEST_F(PlayerControlTest, LiftInAnIgnoredFrameStillEndsThePress) {
     MoveAt(1.0f);
     ASSERT_NEAR(BodyX(), 2.0f, 2e-3f);
     for (GAME_STATE state : {GAME_STATE::PAUSE, GAME_STATE::HOME, GAME_STATE::DEAD}) {
-        model->gameState = state;
+        BattleControl::SetGameState(state);
         Lift();
-        model->gameState = GAME_STATE::PLAYING;
+        BattleControl::SetGameState(GAME_STATE::PLAYING);
         const int firesBefore = fires;
         PressAt(-3.0f);
         EXPECT_NEAR(BodyX(), 2.0f, 2e-3f) << "no jump";
@@ -291,14 +299,14 @@ TEST_F(PlayerControlTest, LiftInAnIgnoredFrameStillEndsThePress) {
 TEST_F(PlayerControlTest, HeldThroughAPauseResumesWithoutAJump) {
     PressAt(0.0f);
     Hold(20);
-    model->gameState = GAME_STATE::PAUSE;
+    BattleControl::SetGameState(GAME_STATE::PAUSE);
     const int firesBefore = fires;
     MoveAt(2.0f);
     MoveAt(3.0f);
     EXPECT_NEAR(BodyX(), 0.0f, 2e-3f);
     EXPECT_EQ(fires, firesBefore);
     EXPECT_TRUE(model->MouseUping) << "no finger on the field while paused";
-    model->gameState = GAME_STATE::WIN;  // a boss win still listens
+    BattleControl::SetGameState(GAME_STATE::WIN);  // a boss win still listens
     Hold();
     EXPECT_NEAR(BodyX(), 0.0f, 2e-3f);
     MoveAt(2.5f);

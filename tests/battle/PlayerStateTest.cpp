@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TankFixture.h"
+#include "battle/flow/BattleControl.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
@@ -40,7 +41,7 @@ class PlayerContactTest : public PlayerStateTest, public ::testing::WithParamInt
 
 TEST_P(PlayerContactTest, TouchEndsTheStageOnlyWhilePlayingAndUnshielded) {
     const ContactCase& c = GetParam();
-    model->gameState = c.state;
+    BattleControl::SetGameState(c.state);
     if (c.shield) BuffMgr::AddBuff("ShieldBuff");
     GameObject* thing = GameObject::Create("thing");
     thing->set_tag(c.tag);

@@ -92,7 +92,6 @@ protected:
 
     void SetUp() override {
         WorldTest::SetUp();
-        BattleModel::ResetForTests();
         auto* go = engine::GameObject::Create("StageMgr");
         stage = go->AddComponent<RecordingStageMgr>();
         driver = go->AddComponent<WaveDriver>();
@@ -100,7 +99,6 @@ protected:
     }
     void TearDown() override {
         WorldTest::TearDown();
-        BattleModel::ResetForTests();
     }
     void Load(const std::vector<nlohmann::json>& normal, const std::vector<nlohmann::json>& hard = {}) {
         stage->LoadTables(Table(normal), Table(hard));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/flow/BattleControl.h"
 #include "battle/flow/BattleModel.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -19,7 +20,7 @@
 #include "battle/tank/BulletMgr.h"
 #include "battle/tank/Player101.h"
 #include "battle/tank/PlayerMgr.h"
-#include "battle/tank/SkillMgr.h"
+#include "battle/skills/SkillMgr.h"
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -38,10 +39,7 @@ protected:
 
     void SetUp() override {
         WorldTest::SetUp();
-        EventMgr::ResetForTests();
         engine::Resources::ClearCache();
-        BulletMgr::pool.Clear();
-        PlayerMgr::pool.Clear();
         BuffMgr::RemoveAllBuff(true);
         model = BattleModel::Instance();
         savedLeft = BattleModel::SCREEN_LEFT;
@@ -58,7 +56,7 @@ protected:
         // The field's edges as the director takes them from this camera.
         BattleModel::SCREEN_LEFT = camera->ViewportToWorldPoint(engine::Vector3(0, 0, 15)).x;
         BattleModel::SCREEN_RIGHT = camera->ViewportToWorldPoint(engine::Vector3(1, 0, 15)).x;
-        model->gameState = GAME_STATE::PLAYING;
+        BattleControl::SetGameState(GAME_STATE::PLAYING);
         model->MouseUping = false;
 
         engine::GameObject::Create("GameMain");
@@ -78,13 +76,10 @@ protected:
     void TearDown() override {
         engine::ScriptedInput::Clear();
         WorldTest::TearDown();
-        EventMgr::ResetForTests();
-        BulletMgr::pool.Clear();
-        PlayerMgr::pool.Clear();
         BuffMgr::RemoveAllBuff(true);
         model->playerModel.reset();
         model->MainCamera.reset();
-        model->gameState = GAME_STATE::HOME;
+        BattleControl::SetGameState(GAME_STATE::HOME);
         BattleModel::SCREEN_LEFT = savedLeft;
         BattleModel::SCREEN_RIGHT = savedRight;
     }

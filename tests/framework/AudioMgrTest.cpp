@@ -8,6 +8,7 @@
 
 #include "FrameworkFixture.h"
 #include "battle/flow/BattleModel.h"
+#include "framework/core/SaveGame.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -38,7 +39,7 @@ protected:
         FrameworkTest::SetUp();
         rec = AudioSystem::recording();
         ASSERT_NE(rec, nullptr) << "headless runs record their sounds";
-        BattleModel::Instance()->playerModel = std::make_shared<PlayerModel>();
+        SaveGame::SetPlayerModel(BattleModel::Instance()->playerModel = std::make_shared<PlayerModel>());
         mgr = Make();
         rec->ClearEvents();
     }
@@ -164,7 +165,7 @@ protected:
         Application::set_assetsPath(root.string());
         Resources::ClearCache();
         rec = AudioSystem::recording();
-        BattleModel::Instance()->playerModel = std::make_shared<PlayerModel>();
+        SaveGame::SetPlayerModel(BattleModel::Instance()->playerModel = std::make_shared<PlayerModel>());
     }
     void TearDown() override {
         Application::set_assetsPath(saved);

@@ -5,6 +5,17 @@
 #include <filesystem>
 
 #include "NrbfTestSupport.h"
+#include "battle/balls/BallLevelConfig.h"
+#include "battle/flow/ChapterConfig.h"
+#include "battle/flow/ChapterPhaseConfig.h"
+#include "battle/flow/DropConfig.h"
+#include "bosses/BeltwayBossSkillConfig.h"
+#include "bosses/BossConfig.h"
+#include "bosses/BossSkillConfig.h"
+#include "bosses/DragonClawBossConfig.h"
+#include "bosses/GiantStoneBossConfig.h"
+#include "bosses/JackBossConfig.h"
+#include "merge/QualityConfig.h"
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
 #include "framework/core/ConfigMgr.h"
@@ -34,34 +45,34 @@ TEST_F(ConfigMgrTest, TheShippedListsLoadInFull) {
     ConfigMgr& c = *ConfigMgr::GetInstance();
     c.InitConfig();
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
-    EXPECT_EQ(c.BallLevels().size(), 4u);
-    EXPECT_EQ(c.ChapterConfigs().size(), 45u);
-    EXPECT_EQ(c.BossConfigs().size(), 5u);
-    EXPECT_EQ(c.DropConfigs().size(), 4u);
-    EXPECT_EQ(c.QualityConfigs().size(), 25u);
-    EXPECT_EQ(c.BossSkillConfigs().size(), 5u);
-    EXPECT_EQ(c.ChapterPhaseConfigs().size(), 45u);
-    EXPECT_EQ(c.BeltwayBossSkillConfigs().size(), 5u);
-    EXPECT_EQ(c.DragonClawBossConfigs().size(), 5u);
-    EXPECT_EQ(c.JackBossConfigs().size(), 5u);
-    EXPECT_EQ(c.GiantStoneBossConfigs().size(), 5u);
+    EXPECT_EQ(c.Get<BallLevelConfig>().size(), 4u);
+    EXPECT_EQ(c.Get<ChapterConfig>().size(), 45u);
+    EXPECT_EQ(c.Get<BossConfig>().size(), 5u);
+    EXPECT_EQ(c.Get<DropConfig>().size(), 4u);
+    EXPECT_EQ(c.Get<QualityConfig>().size(), 25u);
+    EXPECT_EQ(c.Get<BossSkillConfig>().size(), 5u);
+    EXPECT_EQ(c.Get<ChapterPhaseConfig>().size(), 45u);
+    EXPECT_EQ(c.Get<BeltwayBossSkillConfig>().size(), 5u);
+    EXPECT_EQ(c.Get<DragonClawBossConfig>().size(), 5u);
+    EXPECT_EQ(c.Get<JackBossConfig>().size(), 5u);
+    EXPECT_EQ(c.Get<GiantStoneBossConfig>().size(), 5u);
 
     // What the rest of the game relies on in the default data.
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.BallLevels()[size_t(i)].level, i + 1);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.DropConfigs()[size_t(i)].id, 100 + i);
-    for (int i = 0; i < 25; ++i) EXPECT_EQ(c.QualityConfigs()[size_t(i)].level, i + 1);
-    for (size_t i = 0; i < c.ChapterConfigs().size(); ++i) {
-        const ChapterConfig& row = c.ChapterConfigs()[i];
-        EXPECT_EQ(c.ChapterPhaseConfigs()[i].level, row.level);  // same rows, same order
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.Get<BallLevelConfig>()[size_t(i)].level, i + 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.Get<DropConfig>()[size_t(i)].id, 100 + i);
+    for (int i = 0; i < 25; ++i) EXPECT_EQ(c.Get<QualityConfig>()[size_t(i)].level, i + 1);
+    for (size_t i = 0; i < c.Get<ChapterConfig>().size(); ++i) {
+        const ChapterConfig& row = c.Get<ChapterConfig>()[i];
+        EXPECT_EQ(c.Get<ChapterPhaseConfig>()[i].level, row.level);  // same rows, same order
         EXPECT_NE(row.level % 100, 10) << "stage " << row.level << " is a boss stage";
         EXPECT_LE(row.ballLevelMin, row.ballLevelMax);
         EXPECT_TRUE(row.createBallMode == "下落" || row.createBallMode == "侧落");
     }
-    for (int m = 1; m <= 5; ++m) EXPECT_EQ(c.BossConfigs()[size_t(m - 1)].level, m * 100 + 10);
+    for (int m = 1; m <= 5; ++m) EXPECT_EQ(c.Get<BossConfig>()[size_t(m - 1)].level, m * 100 + 10);
 
     // The first row bounces to 7: sqrt(2 x 0.0035 x 7) = sqrt(0.049).
-    EXPECT_EQ(c.BallLevels()[0].oppositeHigh, 7.0f);
-    EXPECT_NEAR(c.BallLevels()[0].opposite, 0.2214, 1e-4);
+    EXPECT_EQ(c.Get<BallLevelConfig>()[0].oppositeHigh, 7.0f);
+    EXPECT_NEAR(c.Get<BallLevelConfig>()[0].opposite, 0.2214, 1e-4);
 }
 
 TEST_F(ConfigMgrTest, AListThatCannotBeReadIsEmptyAndLoggedTheOthersLoad) {
@@ -82,12 +93,12 @@ TEST_F(ConfigMgrTest, AListThatCannotBeReadIsEmptyAndLoggedTheOthersLoad) {
     vt_test::LogCapture log;
     ConfigMgr& c = *ConfigMgr::GetInstance();
     c.InitConfig();
-    EXPECT_TRUE(c.BossConfigs().empty());
-    EXPECT_TRUE(c.JackBossConfigs().empty());
-    EXPECT_EQ(c.ChapterConfigs().size(), 45u);
-    EXPECT_EQ(c.GiantStoneBossConfigs().size(), 5u);
-    ASSERT_EQ(c.BallLevels().size(), 1u);
-    EXPECT_FLOAT_EQ(c.BallLevels()[0].opposite, std::sqrt(2.0f * 0.0035f * 8.0f));
+    EXPECT_TRUE(c.Get<BossConfig>().empty());
+    EXPECT_TRUE(c.Get<JackBossConfig>().empty());
+    EXPECT_EQ(c.Get<ChapterConfig>().size(), 45u);
+    EXPECT_EQ(c.Get<GiantStoneBossConfig>().size(), 5u);
+    ASSERT_EQ(c.Get<BallLevelConfig>().size(), 1u);
+    EXPECT_FLOAT_EQ(c.Get<BallLevelConfig>()[0].opposite, std::sqrt(2.0f * 0.0035f * 8.0f));
     EXPECT_EQ(log.Count(engine::LogType::Error), 2);
     EXPECT_TRUE(log.Contains("解析错误: "));
     EXPECT_TRUE(log.Contains("config/JackBossConfig"));

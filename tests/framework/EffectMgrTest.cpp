@@ -8,6 +8,7 @@
 
 #include "FrameworkFixture.h"
 #include "battle/flow/BattleModel.h"
+#include "framework/core/SaveGame.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -265,7 +266,7 @@ TEST_F(EffectMgrTest, EffectsPlayTheirActiveSystemsAndStopEmittingWhenReturned) 
 
 TEST_F(EffectMgrTest, ExplosionIsColouredPlayedAndHeard) {
     // The sound manager as the start scene has it, with sounds switched on.
-    BattleModel::Instance()->playerModel = std::make_shared<PlayerModel>();
+    SaveGame::SetPlayerModel(BattleModel::Instance()->playerModel = std::make_shared<PlayerModel>());
     GameObject* audio = GameObject::Create("AudioMgr");
     audio->AddComponent<AudioListener>();
     audio->AddComponent<AudioSource>();

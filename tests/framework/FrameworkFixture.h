@@ -10,6 +10,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StaticResets.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/LoggerWriter.h"
 #include "framework/core/NetTime.h"
@@ -33,13 +34,13 @@ protected:
         engine::Application::set_dataPath((dataDir.parent_path() / "app").string());
         std::filesystem::create_directories(dataDir.parent_path() / "app");
         engine::App::ResetWorld();
-        EventMgr::ResetForTests();
+        engine::StaticResets::ResetAll();
         NetTime::SetSettings({"https://127.0.0.1:1/", ""});
     }
     void SetUp() override { Boot(11); }
     void TearDown() override {
         engine::App::ResetWorld();
-        EventMgr::ResetForTests();
+        engine::StaticResets::ResetAll();
         engine::Application::set_dataPath("");
         // The writer is a process-wide listener; later cases must not write into this one's folder.
         LoggerWriter::instance().m_logPath.clear();

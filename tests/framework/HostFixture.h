@@ -20,16 +20,6 @@
 
 namespace vt_test {
 
-inline void ResetHost() {
-    AppMgr::ResetForTests();
-    AppCallUm::ResetForTests();
-    HostJni::ResetForTests();
-    SimulatedHost::ResetForTests();
-    HostSettings::ResetForTests();
-    AndroidCallGame::adsEventType = 0;
-    AndroidCallGame::instance.reset();
-}
-
 // Every reward event as it is raised, in order.
 class RewardEvents {
 public:
@@ -54,14 +44,12 @@ protected:
 
     void BootHost(int platform, HostVideoSettings video = {true, 1.0, true}) {
         Boot(platform);
-        ResetHost();
         HostSettingsData s;
         s.video = video;
         HostSettings::Set(s);
     }
     void SetUp() override { BootHost(11); }
     void TearDown() override {
-        ResetHost();
         FrameworkTest::TearDown();
     }
     // The object the host sends its callbacks to, with the receiver on it.

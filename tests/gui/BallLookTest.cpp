@@ -5,6 +5,7 @@
 #include "battle/balls/BallBuffMgr.h"
 #include "battle/balls/BallMgr.h"
 #include "battle/balls/BaseBall.h"
+#include "battle/flow/BattleControl.h"
 #include "battle/flow/BattleModel.h"
 #include "engine/core/App.h"
 #include "engine/core/Camera.h"
@@ -47,7 +48,7 @@ TEST_F(BallLook, LitSphereInItsColourWithALegibleNumber) {
     // first frame, does not cover the field.
     GameObject::Find("UILayer")->GetComponent<Canvas>()->set_enabled(false);
     ASSERT_TRUE(BallMgr::instance);
-    BattleModel::Instance()->gameState = BattleModel::GAME_STATE::PAUSE;  // hold it still
+    BattleControl::SetGameState(BattleModel::GAME_STATE::PAUSE);  // hold it still
     BallData d;
     d.movingCenter = false;
     BaseBall* b = BallMgr::instance->CreateBall("NormalBall", Vector3(0, 5, 0), 4, 88, &d);
@@ -88,6 +89,55 @@ TEST_F(BallLook, LitSphereInItsColourWithALegibleNumber) {
     // Outside the ball: the background.
     Rgb bg = At(img, cx + r + 20, cy);
     EXPECT_FALSE(bg.r > bg.g + 60 && bg.r > bg.b + 60);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BallLook, TouchingBallsAreDrawnWholeOverEachOther) {
+    ASSERT_TRUE(LoadScene("Scenes/Start.scene"));
+    GameObject::Find("UILayer")->GetComponent<Canvas>()->set_enabled(false);
+    ASSERT_TRUE(BallMgr::instance);
+    BattleControl::SetGameState(BattleModel::GAME_STATE::PAUSE);
+    BallData d;
+    d.movingCenter = false;
+    // A red ball and a teal one, overlapping by a third of their width.
+    BaseBall* red = BallMgr::instance->CreateBall("NormalBall", Vector3(0, 5, 0), 4, 88, &d);
+    BaseBall* teal = BallMgr::instance->CreateBall("NormalBall", Vector3(2, 5, 0), 4, 1, &d);
+    ASSERT_TRUE(red && teal);
+    Camera* cam = Camera::main();
+
+    App::StepFrames(3, 1.0 / 60.0);  // a physics step: the contact puts one of them on a higher layer
+    Bitmap img = Frame();
+    ASSERT_NE(red->Layer(), teal->Layer());
+    BaseBall* top = red->Layer() > teal->Layer() ? red : teal;
+    auto isRed = [](Rgb p) { return p.r > p.g + 60 && p.r > p.b + 60; };
+    auto isTeal = [](Rgb p) { return p.g > p.r + 60 && p.b > p.r + 60; };
+
+    // Across the lens where both spheres cover the screen, the higher ball is seen whole.
+    int topColour = 0, other = 0;
+    for (float x = 0.7f; x <= 1.3f; x += 0.1f)
+        for (float y = 4.6f; y <= 5.4f; y += 0.2f) {
+            const Vector3 s = cam->WorldToScreenPoint(Vector3(x, y, 0));
+            Rgb p = At(img, int(s.x), int(s.y));
+            if (top == red ? isRed(p) : isTeal(p)) ++topColour;
+            if (top == red ? isTeal(p) : isRed(p)) ++other;
+        }
+    EXPECT_GT(topColour, 20) << "the lens shows the higher ball";
+    EXPECT_EQ(other, 0) << "the lower ball never cuts into the higher one";
+
+    // The higher ball's number stays legible: white glyph pixels around its centre.
+    const Vector3 c = cam->WorldToScreenPoint(top->transform()->position());
+    const Vector3 e = cam->WorldToScreenPoint(top->transform()->position() + Vector3(1.5f, 0, 0));
+    const int r = int(e.x - c.x);
+    int white = 0;
+    for (int dy = -r / 3; dy < r / 3; ++dy)
+        for (int dx = -r / 2; dx < r / 2; ++dx) {
+            Rgb p = At(img, int(c.x) + dx, int(c.y) + dy);
+            if (p.r > 220 && p.g > 220 && p.b > 220) ++white;
+        }
+    EXPECT_GT(white, 100);
 }
 
 }  // namespace

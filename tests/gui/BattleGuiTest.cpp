@@ -152,9 +152,14 @@ TEST_F(BattleGui, TankBallsAndBulletsOnScreenMidBattle) {
     int frames = 0;
     for (; frames < 900; ++frames) {
         Frame();
-        if (frames > 150 && BulletMgr::Instance()->LiveCount() >= 6 && !BallMgr::instance->balls.empty() &&
-            BallMgr::instance->balls.front()->transform()->position().y > 2.0f)
-            break;
+        // A ball well inside the picture, not against a wall at its edge.
+        bool ballInView = false;
+        for (auto& r : BallMgr::instance->balls)
+            if (BaseBall* b = r.get(); b && !b->dead) {
+                Vector3 p = b->transform()->position();
+                ballInView |= p.y > 2.0f && std::fabs(p.x) <= 4.0f;
+            }
+        if (frames > 150 && BulletMgr::Instance()->LiveCount() >= 6 && ballInView) break;
     }
     ASSERT_EQ(model->gameState, GAME_STATE::PLAYING);
     Bitmap img = Shot();

@@ -31,7 +31,6 @@ protected:
     // Boots again on `platform` and loads everything from a new record.
     void BootMenu(int platform, HostVideoSettings video = {true, 1.0, true}) {
         Boot(platform);
-        ResetHost();
         HostSettingsData s;
         s.video = video;
         HostSettings::Set(s);
@@ -50,7 +49,6 @@ protected:
     void TearDown() override {
         GameClock::SetNow(nullptr);
         BattleModel::Instance()->playerModel.reset();
-        ResetHost();
         UITest::TearDown();
     }
 

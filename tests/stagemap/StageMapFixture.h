@@ -37,7 +37,6 @@ protected:
 
     void SetUp() override {
         Boot(11);
-        ResetHost();
         HostSettingsData s;
         s.video = {true, 0.5, true};
         HostSettings::Set(s);
@@ -47,7 +46,6 @@ protected:
     }
     void TearDown() override {
         GameClock::SetNow({});
-        ResetHost();
         BattleModel::ResetForTests();
         FrameworkTest::TearDown();
     }

@@ -8,6 +8,7 @@
 #include "StageMapFixture.h"
 #include "battle/balls/BallMgr.h"
 #include "battle/balls/BaseBall.h"
+#include "battle/flow/BattleControl.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -41,7 +42,7 @@ protected:
     bool MenuOpen() { return UIMgr::Instance()->GetActiveUIPanel<MainMenuPanel>() != nullptr; }
     // Puts the menu back, as the way home from a result would.
     void ReopenMenu() {
-        BattleModel::Instance()->SetGameState(GAME_STATE::HOME);
+        BattleControl::SetGameState(GAME_STATE::HOME);
         UIMgr::Instance()->OpenPanel<MainMenuPanel>(false);
         Step();
     }

@@ -9,6 +9,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Application.h"
+#include "engine/core/StaticResets.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -30,8 +31,12 @@ protected:
     void SetUp() override {
         BootHeadless();
         engine::App::ResetWorld();
+        engine::StaticResets::ResetAll();
     }
-    void TearDown() override { engine::App::ResetWorld(); }
+    void TearDown() override {
+        engine::App::ResetWorld();
+        engine::StaticResets::ResetAll();
+    }
     void Step(int frames = 1, double dt = 1.0 / 60.0) { engine::App::StepFrames(frames, dt); }
 };
 

@@ -1,0 +1,5 @@
+#include "screens/hud/ComboPanel.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+VT_REGISTER_COMPONENT(ComboPanel)
