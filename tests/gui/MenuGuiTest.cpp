@@ -61,7 +61,7 @@ protected:
         UIMgr::Instance()->OpenPanel<MainMenuPanel>(true);
         menu = UIMgr::Instance()->GetActiveUIPanel<MainMenuPanel>();
         ASSERT_NE(menu, nullptr);
-        Steps(60);
+        Wait(1.0);
     }
     void TearDown() override {
         GameClock::SetNow(nullptr);
@@ -73,6 +73,10 @@ protected:
     }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) App::Step(1.0 / 60.0);
+    }
+    // Long waits in coarse frames: every frame is drawn in the window.
+    void Wait(double seconds) {
+        for (double t = 0; t < seconds; t += 0.1) App::Step(0.1);
     }
     static Vector2 Layout(float x, float y) {
         const float k = float(W) / 750.0f;
@@ -108,7 +112,7 @@ protected:
 
 TEST_F(MenuGui, ShopTabShowsItsThreeDealsUnderTheHighlightedTab) {
     menu->JumpPanel(0);
-    Steps(240);
+    Wait(4.0);
     Bitmap img = Shot();
     // The highlight sits under the shop tab (left), not under the stage tab.
     EXPECT_GT(Count(img, -250, -580, 180, 100, Gold), 800);
@@ -128,7 +132,7 @@ TEST_F(MenuGui, ShopTabShowsItsThreeDealsUnderTheHighlightedTab) {
 
 TEST_F(MenuGui, UpgradesAfterADrawAndTheLotteryMidSpin) {
     menu->JumpPanel(2);
-    Steps(300);
+    Wait(5.0);
     auto* view = dynamic_cast<UpgradeNodeView*>(menu->GetNode("UpgradeNodeView"));
     ASSERT_NE(view, nullptr);
     view->ClickUpgrade();
@@ -137,7 +141,7 @@ TEST_F(MenuGui, UpgradesAfterADrawAndTheLotteryMidSpin) {
     // The lottery board (violet) with its three slots over a darkened tab.
     EXPECT_GT(Count(spin, 0, 190, 500, 40, [](Rgb c) { return c.b > 90 && c.r > 40 && c.g < c.b - 30; }), 3000);
     EXPECT_GT(Count(spin, 0, 190, 300, 60, [](Rgb c) { return c.r > 200 && c.g > 180 && c.b < 160; }), 200) << "the board's yellow title";
-    Steps(400);
+    Wait(6.0);
     Bitmap img = Shot();
     EXPECT_FALSE(view->IsLotteryRunning());
     // Highlight under the upgrade tab (right).

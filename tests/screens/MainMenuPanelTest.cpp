@@ -38,7 +38,7 @@ protected:
     }
     // Puts the spy in the stage node's place.
     MenuStageSpy* Spy(MainMenuPanel* p) {
-        Transform* node = p->transform()->Find("NodeView_M/StageNodeView_PN");
+        Transform* node = p->transform()->Find("NodeView_M/StageHolder/StageNodeView_PN");
         EXPECT_NE(node, nullptr);
         auto* spy = node->gameObject()->AddComponent<MenuStageSpy>();
         std::erase_if(p->nodeUIBase, [](auto& e) { return e.first == "StageNodeView"; });
