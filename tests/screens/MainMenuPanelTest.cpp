@@ -173,3 +173,19 @@ TEST_F(MainMenuPanelTest, EveryNamedChildTheScreensUseIsInTheTemplates) {
     for (auto& [type, line] : log.lines)
         EXPECT_EQ(line.find("allObjec not exist"), std::string::npos) << line;
 }
+
+TEST_F(MainMenuPanelTest, CountersFollowTheCurrenciesOnlyWhileShown) {
+    MainMenuPanel* p = Open();
+    ASSERT_NE(p, nullptr);
+    Rec().gold = 10;
+    Menu()->AddGold(5);
+    Menu()->AddDiamond(3);
+    EXPECT_EQ(p->GetObject<Text>("TxtGoldNum")->text(), "15");
+    EXPECT_EQ(p->GetObject<Text>("TxtDiamondNum")->text(), std::to_string(Rec().diamond));
+    UIMgr::Instance()->ClosePanel();
+    Menu()->AddGold(100);
+    EXPECT_EQ(Rec().gold, 115);
+    EXPECT_EQ(p->GetObject<Text>("TxtGoldNum")->text(), "15") << "hidden: not redrawn";
+    Open();
+    EXPECT_EQ(p->GetObject<Text>("TxtGoldNum")->text(), "115");
+}
