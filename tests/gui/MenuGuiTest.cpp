@@ -118,8 +118,8 @@ TEST_F(MenuGui, ShopTabShowsItsThreeDealsUnderTheHighlightedTab) {
     EXPECT_GT(Count(img, -250, -580, 180, 100, Gold), 800);
     EXPECT_LT(Count(img, 0, -580, 180, 100, Gold), 300);
     // Counter digits in white on the dark pills.
-    EXPECT_GT(Count(img, -203, 597, 140, 44, White), 60) << "gold digits";
-    EXPECT_GT(Count(img, 57, 597, 140, 44, White), 40) << "diamond digits";
+    EXPECT_GT(Count(img, -185, 597, 140, 44, White), 60) << "gold digits";
+    EXPECT_GT(Count(img, 75, 597, 140, 44, White), 40) << "diamond digits";
     // Three cards: blue, orange and green.
     EXPECT_GT(Count(img, 200, 255, 200, 60, [](Rgb c) { return c.b > 150 && c.b > c.r + 40; }), 1500);
     EXPECT_GT(Count(img, 200, -10, 200, 60, [](Rgb c) { return c.r > 200 && c.g > 120 && c.b < 100; }), 1500);
