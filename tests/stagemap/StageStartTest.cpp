@@ -312,10 +312,20 @@ TEST_F(StageStartTest, ComingBackFromAnotherTabSlidesThePartsIn) {
         for (const char* p : parts) out.push_back(view->GetObject(p)->localPosition().x);
         return out;
     };
+    // Leaving the tab stops its loops: the blinking arrow, the bobbing boxes, the breathing start.
+    Transform* box = view->GetObject("BtnAward0");
+    Image* arrow = view->GetObject<Image>("BtnRight");
+    ASSERT_TRUE(Tweens::IsTweening(box) && Tweens::IsTweening(arrow) && view->btnStartSequence);
+    const Vector3 home = view->btnAwardPoints[0];
+
     // From the upgrades (tab 2) the parts wait on the left, from the shop (tab 0) on the right.
     for (int from : {2, 0}) {
         SCOPED_TRACE(from);
         menu->JumpPanel(from);
+        EXPECT_FALSE(Tweens::IsTweening(box));
+        EXPECT_FALSE(Tweens::IsTweening(arrow));
+        EXPECT_FALSE(view->btnStartSequence);
+        EXPECT_EQ(box->localPosition().y, home.y + 10.0f) << "rewound to where its bob began";
         Step(30);
         menu->JumpPanel(1);
         const float side = from == 2 ? -750.0f : 750.0f;
