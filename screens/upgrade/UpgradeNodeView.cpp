@@ -105,7 +105,9 @@ void UpgradeNodeView::OnExit() {
 void UpgradeNodeView::GrantPending() {
     if (!lotteryRunning_) return;
     StopCoroutine(routineLottery_);
+    StopCoroutine(spinRoutine_);
     routineLottery_ = {};
+    spinRoutine_ = {};
     lotteryRunning_ = false;
     SetActive("UpgradeLottery", false);
     if (upgradeNodeModule) upgradeNodeModule->IssueAward();
@@ -144,7 +146,8 @@ Coroutine UpgradeNodeView::RandomAward() {
 
 Coroutine UpgradeNodeView::Lottery() {
     SetActive("UpgradeLottery", true);
-    StartCoroutine(RandomAward());
+    StopCoroutine(spinRoutine_);
+    spinRoutine_ = StartCoroutine(RandomAward());
     co_await WaitForSeconds(1.1f);
     const auto outcomes = upgradeNodeModule ? upgradeNodeModule->GetResultAward() : std::array<int, 3>{7, 7, 7};
     for (int k = 0; k < 3; ++k) {

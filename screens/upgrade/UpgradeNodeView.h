@@ -45,5 +45,6 @@ private:
     engine::Coroutine Lottery();
     engine::Coroutine RandomAward();
     engine::CoroutineHandle routineLottery_;
+    engine::CoroutineHandle spinRoutine_;
     bool lotteryRunning_ = false;
 };

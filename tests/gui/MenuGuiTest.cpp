@@ -61,7 +61,7 @@ protected:
         UIMgr::Instance()->OpenPanel<MainMenuPanel>(true);
         menu = UIMgr::Instance()->GetActiveUIPanel<MainMenuPanel>();
         ASSERT_NE(menu, nullptr);
-        Steps(60);
+        Wait(1.0);
     }
     void TearDown() override {
         GameClock::SetNow(nullptr);
@@ -73,6 +73,10 @@ protected:
     }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) App::Step(1.0 / 60.0);
+    }
+    // Long waits in coarse frames: every frame is drawn in the window.
+    void Wait(double seconds) {
+        for (double t = 0; t < seconds; t += 0.1) App::Step(0.1);
     }
     static Vector2 Layout(float x, float y) {
         const float k = float(W) / 750.0f;
@@ -108,14 +112,14 @@ protected:
 
 TEST_F(MenuGui, ShopTabShowsItsThreeDealsUnderTheHighlightedTab) {
     menu->JumpPanel(0);
-    Steps(240);
+    Wait(4.0);
     Bitmap img = Shot();
     // The highlight sits under the shop tab (left), not under the stage tab.
     EXPECT_GT(Count(img, -250, -580, 180, 100, Gold), 800);
     EXPECT_LT(Count(img, 0, -580, 180, 100, Gold), 300);
     // Counter digits in white on the dark pills.
-    EXPECT_GT(Count(img, -203, 597, 140, 44, White), 60) << "gold digits";
-    EXPECT_GT(Count(img, 57, 597, 140, 44, White), 40) << "diamond digits";
+    EXPECT_GT(Count(img, -185, 597, 140, 44, White), 60) << "gold digits";
+    EXPECT_GT(Count(img, 75, 597, 140, 44, White), 40) << "diamond digits";
     // Three cards: blue, orange and green.
     EXPECT_GT(Count(img, 200, 255, 200, 60, [](Rgb c) { return c.b > 150 && c.b > c.r + 40; }), 1500);
     EXPECT_GT(Count(img, 200, -10, 200, 60, [](Rgb c) { return c.r > 200 && c.g > 120 && c.b < 100; }), 1500);
@@ -128,7 +132,7 @@ TEST_F(MenuGui, ShopTabShowsItsThreeDealsUnderTheHighlightedTab) {
 
 TEST_F(MenuGui, UpgradesAfterADrawAndTheLotteryMidSpin) {
     menu->JumpPanel(2);
-    Steps(300);
+    Wait(5.0);
     auto* view = dynamic_cast<UpgradeNodeView*>(menu->GetNode("UpgradeNodeView"));
     ASSERT_NE(view, nullptr);
     view->ClickUpgrade();
@@ -137,7 +141,7 @@ TEST_F(MenuGui, UpgradesAfterADrawAndTheLotteryMidSpin) {
     // The lottery board (violet) with its three slots over a darkened tab.
     EXPECT_GT(Count(spin, 0, 190, 500, 40, [](Rgb c) { return c.b > 90 && c.r > 40 && c.g < c.b - 30; }), 3000);
     EXPECT_GT(Count(spin, 0, 190, 300, 60, [](Rgb c) { return c.r > 200 && c.g > 180 && c.b < 160; }), 200) << "the board's yellow title";
-    Steps(400);
+    Wait(6.0);
     Bitmap img = Shot();
     EXPECT_FALSE(view->IsLotteryRunning());
     // Highlight under the upgrade tab (right).

@@ -38,7 +38,7 @@ protected:
     }
     // Puts the spy in the stage node's place.
     MenuStageSpy* Spy(MainMenuPanel* p) {
-        Transform* node = p->transform()->Find("NodeView_M/StageNodeView_PN");
+        Transform* node = p->transform()->Find("NodeView_M/StageHolder/StageNodeView_PN");
         EXPECT_NE(node, nullptr);
         auto* spy = node->gameObject()->AddComponent<MenuStageSpy>();
         std::erase_if(p->nodeUIBase, [](auto& e) { return e.first == "StageNodeView"; });
@@ -172,4 +172,20 @@ TEST_F(MainMenuPanelTest, EveryNamedChildTheScreensUseIsInTheTemplates) {
     StepSeconds(1.5);
     for (auto& [type, line] : log.lines)
         EXPECT_EQ(line.find("allObjec not exist"), std::string::npos) << line;
+}
+
+TEST_F(MainMenuPanelTest, CountersFollowTheCurrenciesOnlyWhileShown) {
+    MainMenuPanel* p = Open();
+    ASSERT_NE(p, nullptr);
+    Rec().gold = 10;
+    Menu()->AddGold(5);
+    Menu()->AddDiamond(3);
+    EXPECT_EQ(p->GetObject<Text>("TxtGoldNum")->text(), "15");
+    EXPECT_EQ(p->GetObject<Text>("TxtDiamondNum")->text(), std::to_string(Rec().diamond));
+    UIMgr::Instance()->ClosePanel();
+    Menu()->AddGold(100);
+    EXPECT_EQ(Rec().gold, 115);
+    EXPECT_EQ(p->GetObject<Text>("TxtGoldNum")->text(), "15") << "hidden: not redrawn";
+    Open();
+    EXPECT_EQ(p->GetObject<Text>("TxtGoldNum")->text(), "115");
 }

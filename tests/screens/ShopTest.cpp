@@ -2,6 +2,10 @@
 // the guide pulses, the purchase and the video.
 #include "MenuFixture.h"
 
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "framework/ui/ShowMsgPanel.h"
 #include "screens/shop/ShopNodeView.h"
 
 using namespace vt_test;
@@ -139,4 +143,59 @@ TEST_F(ShopTest, BuyingGoldWithExactlyThePriceLeavesNoDiamonds) {
     EXPECT_FALSE(Shop()->BuyGold());
     EXPECT_EQ(Rec().diamond, 0);
     EXPECT_EQ(Rec().gold, gold + Shop()->addBuyGold);
+}
+
+class ShopViewTest : public ShopTest {
+protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        UIMgr::Instance()->OpenPanel<MainMenuPanel>(0, true);
+        menu = UIMgr::Instance()->GetActiveUIPanel<MainMenuPanel>();
+        ASSERT_NE(menu, nullptr);
+        view = dynamic_cast<ShopNodeView*>(menu->GetNode("ShopNodeView"));
+        ASSERT_NE(view, nullptr);
+    }
+    void Press(const char* b) { view->GetObject<engine::Button>(b)->onClick.Invoke(); }
+    // The text of the message window, "" when none is shown.
+    std::string Message() {
+        ShowMsgPanel* p = UIMgr::Instance()->GetActiveUIPanel<ShowMsgPanel>();
+        return p ? p->GetObject<engine::Text>("TxtMsg")->text() : "";
+    }
+    MainMenuPanel* menu = nullptr;
+    ShopNodeView* view = nullptr;
+};
+
+TEST_F(ShopViewTest, RefusedDealsSayWhy) {
+    Rec().diamond = 0;
+    Press("BtnBuy");
+    EXPECT_EQ(Message(), "Not enough diamond");
+    Press("BtnGetIt");
+    EXPECT_EQ(Message(), "Get it at the end of the countdown");
+    Shop()->adsNumber = 0;
+    Press("BtnWatchADS");
+    EXPECT_EQ(Message(), "No more free diamond today");
+}
+
+TEST_F(ShopViewTest, TheCountdownTicksEachSecondThenOffersTheGold) {
+    Shop()->freeGoldTime = GameClock::AddSeconds(now, 3);
+    view->UpdateFreeGold();
+    EXPECT_EQ(view->GetObject<engine::Text>("TxtGetItTime")->text(), "00:00:03");
+    Advance(1);
+    StepSeconds(1.0);
+    EXPECT_EQ(view->GetObject<engine::Text>("TxtGetItTime")->text(), "00:00:02");
+    Advance(2);
+    StepSeconds(2.1);
+    EXPECT_EQ(view->GetObject<engine::Text>("TxtGetItTime")->text(), "Get it");
+    Shop()->adsNumber = 0;
+    const int gold = Rec().gold;
+    Press("BtnGetIt");
+    EXPECT_EQ(Rec().gold, gold + Shop()->addGetItNumber);
+    EXPECT_EQ(view->GetObject<engine::Text>("TxtGetItTime")->text(), ShopNodeView::FormatCountDown(Shop()->countDownTime));
+}
+
+TEST_F(ShopViewTest, RefreshingTheTabAgainAndAgainKeepsOneLoopPerStar) {
+    for (int i = 0; i < 5; ++i) view->UpdateStar();
+    const int once = engine::Tweens::ActiveCount();
+    for (int i = 0; i < 20; ++i) view->UpdateStar();
+    EXPECT_EQ(engine::Tweens::ActiveCount(), once);
 }

@@ -106,16 +106,10 @@ PK_PICTURE_SET(Menu) {
         RoundRect(q, 0, 6, 96, 120, 30, H("#34509A"), H("#1A2A5C"), 4, H("#0F1C40"), 0.2);
         ok &= SaveSliced(q, menu, "bottombar", 36, 36, 36, 36);
     }
-    {  // The counter pill and its plus badge.
+    {  // The counter pill.
         Picture p(96, 64);
         RoundRect(p, 2, 4, 92, 56, 28, H("#0E1A3A"), H("#1B2C5A"), 3, H("#5C7CC8"));
         ok &= SaveSliced(p, menu, "counter_pill", 32, 30, 32, 30);
-        Picture q(48, 48);
-        Disc(q, 24, 25, 21, H("#1D6B1B"), H("#1D6B1B"));
-        Disc(q, 24, 23, 19, H("#9BEA6A"), H("#34A52C"));
-        Line(q, 24, 13, 24, 33, 6, Color(1, 1, 1));
-        Line(q, 14, 23, 34, 23, 6, Color(1, 1, 1));
-        ok &= Save(q, menu, "plus");
     }
     {  // The settings gear.
         Picture p(96, 96);
