@@ -107,7 +107,7 @@ public:
             d.movingCenter = false;
             float x = -4.0f + 8.0f * float(i % 10) / 9.0f;
             float y = 3.0f + float(i / 10) * 0.9f;
-            if (BaseBall* b = BallMgr::instance->CreateBall("NormalBall", {x, y, 0}, 1 + i % 4, 1 << 30, &d))
+            if (BaseBall* b = BallMgr::Instance()->CreateBall("NormalBall", {x, y, 0}, 1 + i % 4, 1 << 30, &d))
                 balls_.push_back(b);
         }
         Input::FeedMousePosition(Screen(0.0f));

@@ -107,7 +107,7 @@ public:
             d.movingCenter = false;
             const float x = -4.0f + 8.0f * float(i % 10) / 9.0f;
             const float y = 2.0f + float(i / 10) * 1.2f;
-            BallMgr::instance->CreateBall("NormalBall", {x, y, 0}, 1 + i % 3, 1 << 30, &d);
+            BallMgr::Instance()->CreateBall("NormalBall", {x, y, 0}, 1 + i % 3, 1 << 30, &d);
         }
         GameObject* made = BossMgr::Instance()->CreateBoss("HelmetBoss", {0.0f, 9.0f, 0.0f}, 1 << 30);
         boss_ = made->GetComponent<HelmetBoss>();
@@ -116,7 +116,7 @@ public:
         boss_->isRage = true;
         boss_->canStateUpdate = true;
         boss_->bossPreviousState = HelmetBossRage::Instance();
-        boss_->thunderCloudTarget = BallMgr::instance->balls.front()->gameObject();
+        boss_->thunderCloudTarget = BallMgr::Instance()->balls.front()->gameObject();
         boss_->bossState = HelmetBossThunderCloud::Instance();
         boss_->lineRender->set_enabled(true);
         for (int i = 0; i < 600; ++i) Frame();

@@ -78,7 +78,7 @@ public:
         App::Boot(o);
         App::ResetWorld();
         EventMgr::ResetForTests();
-        ConfigMgr::GetInstance()->InitConfig();
+        ConfigMgr::Instance()->InitConfig();
         model_ = BattleModel::Instance();
         model_->playerModel = std::make_shared<PlayerModel>();
         model_->playerModel->fireSpeedLevel = 12;
@@ -111,7 +111,7 @@ public:
             d.speedy = -0.05f + 0.001f * float(i);
             const float x = -4.0f + 8.0f * float(i % 10) / 9.0f;
             const float y = 4.0f + float(i / 10) * 0.8f;
-            if (BaseBall* b = BallMgr::instance->CreateBall("NormalBall", {x, y, 0}, 1 + i % 4, 1 << 30, &d))
+            if (BaseBall* b = BallMgr::Instance()->CreateBall("NormalBall", {x, y, 0}, 1 + i % 4, 1 << 30, &d))
                 balls_.push_back({b, y});
         }
         BuffMgr::AddBuff("FrozenBuff");
@@ -176,7 +176,7 @@ void BM_BuffedBattleFrame(benchmark::State& state) {
         ++frames;
     }
     const uint64_t allocs = g_allocs.load() - allocs0;
-    state.counters["balls"] = double(BallMgr::instance->balls.size());
+    state.counters["balls"] = double(BallMgr::Instance()->balls.size());
     state.counters["helpers"] = battle.Helpers();
     state.counters["coins"] = double(GoldMgr::Instance()->golds.size());
     state.counters["items"] = double(BuffMgr::propsList.size());

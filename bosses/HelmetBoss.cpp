@@ -168,7 +168,7 @@ bool HelmetBoss::ReadyFor(int id, Skill& s) {
         case 1003: next = HelmetBossIceWall::Instance(); break;
         case 1004: next = HelmetBossBlastFireBall::Instance(); break;
         case 1005: {
-            BallMgr* balls = BallMgr::instance.get();
+            BallMgr* balls = BallMgr::Instance();
             if (!balls) return false;
             BaseBall* weak = nullptr;
             for (const auto& r : balls->balls) {
@@ -256,7 +256,7 @@ void HelmetBoss::OnDestroy() {
 }
 
 int HelmetBoss::LiveBallCount() {
-    BallMgr* balls = BallMgr::instance.get();
+    BallMgr* balls = BallMgr::Instance();
     if (!balls) return 0;
     int n = 0;
     for (const auto& r : balls->balls)
@@ -423,7 +423,7 @@ void HelmetBoss::Spin(int topUp) {
 
 void HelmetBoss::SpawnEntries(int quantity, const std::function<Vector3(int)>& where, float speedx) {
     StageMgr* stage = StageMgr::Instance();
-    BallMgr* balls = BallMgr::instance.get();
+    BallMgr* balls = BallMgr::Instance();
     if (!stage || !balls || quantity <= 0) return;
     stage->PreloadBall(queue_, stage->WaveCount(), quantity);
     int i = 0;
@@ -568,7 +568,7 @@ engine::Coroutine HelmetBoss::FireAttack_CreateBall(int count) {
         co_await engine::WaitForSeconds(0.7f);
         if (AudioMgr* audio = AudioMgr::Instance()) audio->PlayOneShot("lashiAudio");
         StageMgr* st = StageMgr::Instance();
-        BallMgr* balls = BallMgr::instance.get();
+        BallMgr* balls = BallMgr::Instance();
         const StageJsonData_Wave_BallData* entry = st ? st->GetBallData(index) : nullptr;
         const int kind = entry ? entry->BallID - 1001 : -1;
         if (!balls || kind < 0 || kind >= int(BallType::BALL_NAME.size())) continue;
@@ -794,7 +794,7 @@ void HelmetBoss::BossDead() {
 }
 
 engine::Coroutine HelmetBoss::Sweepgems() {
-    BallMgr* mgr = BallMgr::instance.get();
+    BallMgr* mgr = BallMgr::Instance();
     if (!mgr) co_return;
     // A snapshot: the halves a split makes now wait for the next pass.
     std::vector<Ref<BaseBall>> pass = mgr->balls;

@@ -7,6 +7,8 @@ class GroupMgr : public engine::MonoBehaviour {
     VT_COMPONENT(GroupMgr)
 public:
     static inline engine::Ref<GroupMgr> instance;
+    // The scene's one manager; null while there is none.
+    static GroupMgr* Instance() { return instance.get(); }
     // Highest tank level on the board; 1 until the board is prepared.
     static inline int level = 1;
 

@@ -10,7 +10,7 @@
 
 int OfflineReward::GetAllCarOffline(const PlayerModel& record, int min) {
     if (min <= 0) return 0;
-    const auto& rows = ConfigMgr::GetInstance()->Get<QualityConfig>();
+    const auto& rows = ConfigMgr::Instance()->Get<QualityConfig>();
     long long gold = 0;
     for (int n : record.groupLevel) {
         if (n <= 0 || n > int(rows.size())) continue;  // empty, a box, or a level the table lacks

@@ -24,7 +24,7 @@ void PropsBuff::Start() {
 }
 
 void PropsBuff::Update() {
-    if (GroupMgr* g = GroupMgr::instance.get(); g && (g->isWelfare || g->isWelfareDialog)) return;
+    if (GroupMgr* g = GroupMgr::Instance(); g && (g->isWelfare || g->isWelfareDialog)) return;
     time += Time::deltaTime();
     if (!isAppear && time > appearTime) Appear();
     else if (isAppear && time > disappearTime) Disappear();

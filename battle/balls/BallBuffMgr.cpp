@@ -8,13 +8,13 @@
 #include "engine/core/StaticResets.h"
 #include "engine/core/Time.h"
 
-engine::Ref<BallBuffMgr> BallBuffMgr::Instance;
+engine::Ref<BallBuffMgr> BallBuffMgr::instance;
 std::vector<BallBuffMgr::Entry> BallBuffMgr::iceDebuffDic;
 
-void BallBuffMgr::Awake() { Instance = this; }
+void BallBuffMgr::Awake() { instance = this; }
 
 void BallBuffMgr::OnDestroy() {
-    if (Instance == this) Instance.reset();
+    if (instance == this) instance.reset();
 }
 
 void BallBuffMgr::AddIceDebuff(engine::GameObject* ball, float value, float time) {

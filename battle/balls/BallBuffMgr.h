@@ -15,7 +15,11 @@ public:
     };
     using Entry = std::pair<engine::Ref<engine::GameObject>, std::vector<IceDebuff>>;
 
-    static engine::Ref<BallBuffMgr> Instance;
+    static engine::Ref<BallBuffMgr> instance;
+
+    // The scene's one manager; null while there is none.
+
+    static BallBuffMgr* Instance() { return instance.get(); }
     // Per ball, in the order balls were first slowed.
     static std::vector<Entry> iceDebuffDic;
 

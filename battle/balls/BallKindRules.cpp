@@ -10,7 +10,7 @@
 namespace BallKindRules {
 
 int AbilityDelay(const BaseBall& b) {
-    const BallJsonData* row = BallMgr::instance ? BallMgr::instance->FindRow(b.id) : nullptr;
+    const BallJsonData* row = BallMgr::Instance() ? BallMgr::Instance()->FindRow(b.id) : nullptr;
     return row ? row->AbilityDelay : 0;
 }
 

@@ -17,6 +17,8 @@ class BallMgr : public engine::MonoBehaviour {
     VT_COMPONENT(BallMgr)
 public:
     static engine::Ref<BallMgr> instance;
+    // The scene's one manager; null while there is none.
+    static BallMgr* Instance() { return instance.get(); }
     // A ball that could not be spawned (its template is missing) counts as killed with all the
     // balls it would have split into, so the stage's quota can still be met; logged once per
     // kind and ball manager.

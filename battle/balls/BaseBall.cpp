@@ -119,7 +119,7 @@ void BaseBall::OnInit(const BallData& data) {
     height = data.height;
     opposit = BounceSpeed(BattleModel::GRAVITY, data.OppositeHigh);
 
-    BallMgr* mgr = BallMgr::instance.get();
+    BallMgr* mgr = BallMgr::Instance();
     id = mgr ? mgr->KindId(type) : 0;
     const BallJsonData* row = mgr ? mgr->FindRow(id) : nullptr;
     dragEnergy = row ? row->DropEnergy : 0;
@@ -210,8 +210,8 @@ void BaseBall::MovingStage() {
 void BaseBall::CheckSkill() {
     if (!canSkill) return;
     if (hasSkill) {
-        if (!BallMgr::instance) return;
-        BallMgr::instance->GetRangeBall(gameObject(), skillRange, false, rangeScratch_);
+        if (!BallMgr::Instance()) return;
+        BallMgr::Instance()->GetRangeBall(gameObject(), skillRange, false, rangeScratch_);
         if (rangeScratch_.empty()) return;
         OnSkill(rangeScratch_);
         if (skillTime == 0.0f) {
@@ -356,7 +356,7 @@ void BaseBall::OnDie() {
     if (dead || dying_) return;
     dying_ = true;
     code.clear();
-    AppMgr::GetInstance()->Vibrate(15);
+    AppMgr::Instance()->Vibrate(15);
 
     // Listeners read what they need now: a split or final death pools this object before
     // the call chain returns, and the pool hands it out again.
@@ -365,7 +365,7 @@ void BaseBall::OnDie() {
     if (EffectMgr* effects = EffectMgr::Instance()) effects->CreateExplosion(transform()->position(), level);
 
     if (level == 1) {
-        const BallJsonData* row = BallMgr::instance ? BallMgr::instance->FindRow(id) : nullptr;
+        const BallJsonData* row = BallMgr::Instance() ? BallMgr::Instance()->FindRow(id) : nullptr;
         BattleModel::Instance()->goldCount += KillGold(row ? row->DropGold : 0.0, maxBlood);
     }
 
@@ -387,7 +387,7 @@ void BaseBall::DivideBall() {
     set_Layer(9);
 
     if (level > 1) {
-        AppMgr::GetInstance()->Vibrate(level * 10);
+        AppMgr::Instance()->Vibrate(level * 10);
         const int m = maxBlood;
         const Vector3 at = ball ? ball->transform()->position() : transform()->position();
         const int h1 = m < 4 ? 1 : m / 2;
@@ -401,7 +401,7 @@ void BaseBall::DivideBall() {
         left.speedx = -BattleModel::BALL_SPEED_X;
         left.speedy = 0.12f;
         left.movingCenter = true;
-        if (BallMgr* mgr = BallMgr::instance.get()) {
+        if (BallMgr* mgr = BallMgr::Instance()) {
             const std::string kind = type;  // this ball may be reused by the spawns below
             const int childLevel = level - 1;
             if (!mgr->CreateBall(kind, Vector3(at.x + 0.45f, at.y, 0.0f), childLevel, h1, &right))
@@ -415,7 +415,7 @@ void BaseBall::DivideBall() {
 
     BattleModel::Instance()->killBalls += 1;
     if (keyCode::instance) keyCode::instance->killCount += 1;
-    if (BallMgr::instance) BallMgr::instance->RemoveBall(this);
+    if (BallMgr::Instance()) BallMgr::Instance()->RemoveBall(this);
     else dead = true;
 }
 
@@ -439,7 +439,7 @@ void BaseBall::ShrinkBall() {
         canMove = false;
         set_Layer(9);
         MyDie();
-        if (BallMgr::instance) BallMgr::instance->RemoveBall(this);
+        if (BallMgr::Instance()) BallMgr::Instance()->RemoveBall(this);
         else dead = true;
         bm->killBalls += 1;
     }

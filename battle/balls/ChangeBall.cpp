@@ -50,8 +50,8 @@ void ChangeBall::MyUpdate() {
     const float dt = engine::Time::deltaTime();
     if (!isChange) {
         timeTemp += dt;
-        if (timeTemp > cdTime && BallMgr::instance) {
-            BallMgr::instance->GetRangeBall(gameObject(), diameter * 0.5f, false, targets);
+        if (timeTemp > cdTime && BallMgr::Instance()) {
+            BallMgr::Instance()->GetRangeBall(gameObject(), diameter * 0.5f, false, targets);
             if (!targets.empty()) Change();
         }
         return;
@@ -69,14 +69,14 @@ void ChangeBall::MyUpdate() {
 }
 
 void ChangeBall::Change() {
-    if (targets.empty() || !BallMgr::instance) return;
+    if (targets.empty() || !BallMgr::Instance()) return;
     BaseBall* t = targets[size_t(Util::Random(0, int(targets.size())))];
     if (t->type == type) return;  // tried again next frame
     BallData data;
     data.speedx = speedx;
     data.speedy = speedy;
     const std::string kind = t->type;
-    BaseBall* d = BallMgr::instance->CreateBall(kind, transform()->position(), level, blood, &data);
+    BaseBall* d = BallMgr::Instance()->CreateBall(kind, transform()->position(), level, blood, &data);
     if (!d) return;
     changeObj = d;
     changeCode = d->code;
@@ -94,7 +94,7 @@ void ChangeBall::ChangeBack() {
     if (!DisguiseAlive()) {
         // The disguise died or was reused: its code now names another spawn, left alone.
         timeTemp = 0.0f;
-        if (BallMgr::instance) BallMgr::instance->RemoveBall(this);
+        if (BallMgr::Instance()) BallMgr::Instance()->RemoveBall(this);
         return;
     }
     SetActive(true);
@@ -106,7 +106,7 @@ void ChangeBall::ChangeBack() {
     transform()->set_position(at);
     speedx = d->speedx;
     speedy = d->speedy;
-    if (BallMgr::instance) BallMgr::instance->RemoveBall(d);
+    if (BallMgr::Instance()) BallMgr::Instance()->RemoveBall(d);
     d->code.clear();
     changeObj.reset();
     ChangeEffect(gameObject(), at);
@@ -118,11 +118,11 @@ void ChangeBall::CheckChangeObj() {
     timeTemp = 0.0f;
     changeTemp = 0.0f;
     checkTime = 0.0f;
-    if (BallMgr::instance) BallMgr::instance->RemoveBall(this);
+    if (BallMgr::Instance()) BallMgr::Instance()->RemoveBall(this);
 }
 
 void ChangeBall::MyDie() {
-    if (DisguiseAlive() && BallMgr::instance) BallMgr::instance->RemoveBall(changeObj.get());
+    if (DisguiseAlive() && BallMgr::Instance()) BallMgr::Instance()->RemoveBall(changeObj.get());
     timeTemp = 0.0f;
     changeTemp = 0.0f;
     checkTime = 0.0f;

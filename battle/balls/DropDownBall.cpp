@@ -97,8 +97,8 @@ void DropDownBall::MovingStage(float k) {
 
 void DropDownBall::MyDie() {
     const PlayerModel* record = BattleModel::Instance()->GetPlayerModel();
-    if (!record || record->isCommonGuide || !BallMgr::instance) return;
-    switch (BallMgr::instance->guideSteps) {
+    if (!record || record->isCommonGuide || !BallMgr::Instance()) return;
+    switch (BallMgr::Instance()->guideSteps) {
         case 1: EventMgr::DispachEvent(EventName::EXECUTE_GUIDE, 2); break;
         case 2: EventMgr::DispachEvent(EventName::EXECUTE_GUIDE, 3); break;
         case 4: EventMgr::DispachEvent(EventName::EXECUTE_GUIDE, 5); break;

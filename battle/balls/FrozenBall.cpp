@@ -33,8 +33,8 @@ void FrozenBall::MyDamage() {
 }
 
 void FrozenBall::StartSkill() {
-    if (!BallMgr::instance) return;
-    BallMgr::instance->GetRangeBall(gameObject(), RANGE, true, ballTargets);
+    if (!BallMgr::Instance()) return;
+    BallMgr::Instance()->GetRangeBall(gameObject(), RANGE, true, ballTargets);
     if (!ballTargets.empty()) BallAttack();
 }
 

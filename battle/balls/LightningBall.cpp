@@ -50,8 +50,8 @@ void LightningBall::MyDamage() {
 }
 
 void LightningBall::StartSkill() {
-    if (!BallMgr::instance) return;
-    BallMgr::instance->GetRangeBall(gameObject(), RANGE, false, chainLightningTargets);
+    if (!BallMgr::Instance()) return;
+    BallMgr::Instance()->GetRangeBall(gameObject(), RANGE, false, chainLightningTargets);
     if (chainLightningTargets.empty()) {
         LineOff();
         isSkill = false;

@@ -30,7 +30,7 @@ void FrozenBuff::OnInit() {
     particleFrozen.reset();
     if (frozenTemplate) particleFrozen = engine::Instantiate(frozenTemplate, parent ? parent->transform() : nullptr);
     // From this frame on: a ball updated before this buff must not take one more own step.
-    if (BallMgr* mgr = BallMgr::instance.get())
+    if (BallMgr* mgr = BallMgr::Instance())
         for (auto& b : mgr->balls)
             if (b) b->canMove = false;
 }
@@ -42,7 +42,7 @@ void FrozenBuff::Update() {
         return;
     }
     // Runs in every state, the pause included: the balls stay where the freeze holds them.
-    BallMgr* mgr = BallMgr::instance.get();
+    BallMgr* mgr = BallMgr::Instance();
     if (!mgr) return;
     const float slow = BattleModel::Instance()->MouseUping ? 0.2f : 1.0f;
     for (auto& ref : mgr->balls) {
@@ -59,7 +59,7 @@ void FrozenBuff::Update() {
 }
 
 void FrozenBuff::FreeBalls() {
-    if (BallMgr* mgr = BallMgr::instance.get())
+    if (BallMgr* mgr = BallMgr::Instance())
         for (auto& b : mgr->balls)
             if (b) b->canMove = true;
 }

@@ -77,7 +77,7 @@ void BattleControl::FixCamera() {
 void BattleControl::Awake() { FixCamera(); }
 
 void BattleControl::Start() {
-    ConfigMgr::GetInstance();
+    ConfigMgr::Instance();
     Separations.clear();
 
     // Copy the boss once so its first real appearance does not stall the frame.
@@ -131,7 +131,7 @@ void BattleControl::Update() {
         return;
     }
     // The first battle belongs to the guide: hand it over once.
-    BallMgr* balls = BallMgr::instance.get();
+    BallMgr* balls = BallMgr::Instance();
     if (!balls || balls->guideSteps != 0) return;
     balls->guideSteps = 1;
     if (stage) stage->SetBallQuantity(3);
@@ -208,7 +208,7 @@ void BattleControl::Lose() {
     if (model->gameState != GAME_STATE::PLAYING) return;
     AudioMgr* audio = AudioMgr::Instance();
     if (audio) audio->StopMusic();
-    AppMgr::GetInstance()->Vibrate(200);
+    AppMgr::Instance()->Vibrate(200);
     BattleControl::SetGameState(GAME_STATE::DEAD);
     EventMgr::DispachEvent(EventName::PLAYER_DEAD);
     if (BasePlayer* tank = PlayerMgr::Player()) tank->OnDie();
@@ -239,7 +239,7 @@ void BattleControl::StartChapter(const EventArg&) {
 
     BulletMgr::ClearBullet();
     GoldMgr::ClearGold();
-    if (BallMgr* balls = BallMgr::instance.get()) balls->Clear();
+    if (BallMgr* balls = BallMgr::Instance()) balls->Clear();
     if (BossMgr* bosses = BossMgr::Instance()) bosses->ClearBoss();
     PlayerMgr::OnReset();
     BuffMgr::RemoveAllBuff(false);
@@ -249,7 +249,7 @@ void BattleControl::StartChapter(const EventArg&) {
     model->killBalls = 0;
     // A lost first battle played again hands over to the guide again.
     if (model->GetPlayerModel() && !GuideFinished()) {
-        if (BallMgr* balls = BallMgr::instance.get()) balls->guideSteps = 0;
+        if (BallMgr* balls = BallMgr::Instance()) balls->guideSteps = 0;
     }
     BattleControl::SetGameState(GAME_STATE::PLAYING);
     model->goldCount = 0;
@@ -260,7 +260,7 @@ void BattleControl::ClearChapter(const EventArg&) {
     CancelInvoke("EndTimeStop");
     BulletMgr::ClearBullet();
     GoldMgr::ClearGold();
-    if (BallMgr* balls = BallMgr::instance.get()) balls->Clear();
+    if (BallMgr* balls = BallMgr::Instance()) balls->Clear();
     if (BossMgr* bosses = BossMgr::Instance()) bosses->ClearBoss();
     PlayerMgr::OnReset();
     if (StageMgr* stage = StageMgr::Instance()) stage->OnInit();
@@ -343,8 +343,8 @@ bool BattleControl::GuideFinished() const {
 void BattleControl::NoteGuideEntered() {
     PlayerModel* record = BattleModel::Instance()->GetPlayerModel();
     if (!record || record->First_enterGuide) return;
-    AppCallUm::GetInstance()->First_enterGuide();
-    AppCallUm::GetInstance()->First_overChapter();
+    AppCallUm::Instance()->First_enterGuide();
+    AppCallUm::Instance()->First_overChapter();
     record->First_enterGuide = true;
 }
 
@@ -355,9 +355,9 @@ void BattleControl::LoginGame() {
         record->userId = UtcNowText() + std::to_string(Util::Random(1, 100000));
         EventMgr::DispachEvent(EventName::SAVE_GAME_ID);
     }
-    AppCallUm::GetInstance()->SignIn(*record->userId);
+    AppCallUm::Instance()->SignIn(*record->userId);
     if (!record->First_loading) {
-        AppCallUm::GetInstance()->First_loading();
+        AppCallUm::Instance()->First_loading();
         record->First_loading = true;
     }
     const std::string today = TodayText();

@@ -97,7 +97,7 @@ void BattleModel::SetChapter(int value) {
     dropDownCount = 2;
     createBallMode = CreateBallMode::None;
 
-    const ConfigMgr& config = *ConfigMgr::GetInstance();
+    const ConfigMgr& config = *ConfigMgr::Instance();
     const auto& chapters = config.Get<ChapterConfig>();
     for (size_t i = 0; i < chapters.size(); ++i) {
         const ChapterConfig& row = chapters[i];
@@ -165,7 +165,7 @@ void BattleModel::SetChapter(int value) {
                 totalBalls += COUNT_ARRAY[size_t(level - 1)];
             }
         }
-        if (RenderControl* render = RenderControl::instance.get()) render->InitRender(chapter);
+        if (RenderControl* render = RenderControl::Instance()) render->InitRender(chapter);
         return;
     }
 
@@ -182,11 +182,11 @@ void BattleModel::SetChapter(int value) {
         maxBlood = row.maxBlood;
         break;
     }
-    if (RenderControl* render = RenderControl::instance.get()) render->InitRender(chapter);
+    if (RenderControl* render = RenderControl::Instance()) render->InitRender(chapter);
 }
 
 void BattleModel::InitPlayerInfo() {
-    const ConfigMgr& config = *ConfigMgr::GetInstance();
+    const ConfigMgr& config = *ConfigMgr::Instance();
     long long balls = 0, gold = 0;
     for (const BallLevelConfig& row : config.Get<BallLevelConfig>()) balls += row.chance;
     for (const DropConfig& row : config.Get<DropConfig>()) gold += row.chance;

@@ -13,6 +13,8 @@ class RenderControl : public engine::MonoBehaviour {
     VT_COMPONENT(RenderControl)
 public:
     static engine::Ref<RenderControl> instance;
+    // The scene's one manager; null while there is none.
+    static RenderControl* Instance() { return instance.get(); }
 
     engine::Ref<engine::Component> light;  // the light of this object, when it has one
     // Kept for the scenes' templates; no operation reads them.

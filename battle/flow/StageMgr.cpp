@@ -228,7 +228,7 @@ engine::Coroutine StageMgr::CreateBall(int wave) {
 
         float x = engine::Random::Range(0, 2) == 0 ? -5.0f : 5.0f;
         float y = kFallbackSpawnHeight;
-        const BallMgr* balls = BallMgr::instance.get();
+        const BallMgr* balls = BallMgr::Instance();
         const BallJsonData* row = balls ? balls->FindRow(entry.BallID) : nullptr;
         if (row)
             y = engine::Random::Range(float(row->MinHigh), float(row->MaxHigh));
@@ -248,13 +248,13 @@ engine::Coroutine StageMgr::CreateBoss() {
 }
 
 bool StageMgr::NoBallAlive() const {
-    const BallMgr* balls = BallMgr::instance.get();
+    const BallMgr* balls = BallMgr::Instance();
     return !balls || balls->balls.empty();
 }
 
 bool StageMgr::SpawnWaveBall(const std::string& kind, const engine::Vector3& pos, int level, int blood,
                              float speedFactor) {
-    BallMgr* balls = BallMgr::instance.get();
+    BallMgr* balls = BallMgr::Instance();
     if (!balls) return true;  // no field to spawn on (a battle-less scene): nothing to count
     BaseBall* ball = balls->CreateBall(kind, pos, level, blood, nullptr);
     if (!ball) return false;

@@ -21,7 +21,7 @@ VT_REGISTER_COMPONENT(BattleItemView)
 using GAME_STATE = BattleModel::GAME_STATE;
 
 float BattleItemView::BounceSpeed() {
-    const auto& rows = ConfigMgr::GetInstance()->Get<BallLevelConfig>();
+    const auto& rows = ConfigMgr::Instance()->Get<BallLevelConfig>();
     return rows.empty() ? 0.0f : rows[0].opposite * 0.5f;
 }
 

@@ -62,9 +62,9 @@ void GoldView::Init() {
     _fadeAwayTime = 2.0f;
     decSpeedX = 0.0f;
     jumpIndex = 0;
-    const auto& levels = ConfigMgr::GetInstance()->Get<BallLevelConfig>();
+    const auto& levels = ConfigMgr::Instance()->Get<BallLevelConfig>();
     opposit = levels.empty() ? 0.0f : levels[0].opposite * 0.5f;
-    for (const DropConfig& row : ConfigMgr::GetInstance()->Get<DropConfig>())
+    for (const DropConfig& row : ConfigMgr::Instance()->Get<DropConfig>())
         if (row.id == type) {
             gold = row.gold;
             ShowLook();

@@ -53,7 +53,7 @@ void GuidedMissile::SearchTarget() {
     target.reset();
     targetBall_.reset();
     BaseBall* choice = nullptr;
-    if (BallMgr* mgr = BallMgr::instance.get()) {
+    if (BallMgr* mgr = BallMgr::Instance()) {
         for (const engine::Ref<BaseBall>& r : mgr->balls) {
             BaseBall* b = r.get();
             if (!b) continue;

@@ -53,7 +53,7 @@ void LightSkill::Awake() {
 }
 
 BaseBall* LightSkill::FindFirstTarget() const {
-    BallMgr* mgr = BallMgr::instance.get();
+    BallMgr* mgr = BallMgr::Instance();
     if (!mgr) return nullptr;
     const float x = transform()->position().x;
     BaseBall* best = nullptr;
@@ -82,7 +82,7 @@ void LightSkill::Update() {
         if (BaseBall* first = FindFirstTarget()) {
             chainLightningTargets.clear();
             chainLightningTargets.emplace_back(first);
-            if (BallMgr* mgr = BallMgr::instance.get())
+            if (BallMgr* mgr = BallMgr::Instance())
                 for (const engine::Ref<BaseBall>& r : mgr->balls)
                     if (BaseBall* b = r.get(); b && b != first && b->isActive) chainLightningTargets.emplace_back(b);
             OnSkill();

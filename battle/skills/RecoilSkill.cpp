@@ -13,7 +13,7 @@ VT_REGISTER_COMPONENT(RecoilSkill)
 
 void RecoilSkill::OnSkill() {
     const engine::Vector3 at = transform()->position();
-    if (BallMgr* mgr = BallMgr::instance.get())
+    if (BallMgr* mgr = BallMgr::Instance())
         for (const engine::Ref<BaseBall>& r : mgr->balls) {
             BaseBall* b = r.get();
             if (!b || !b->gameObject()->CompareTag(TagType::ball)) continue;

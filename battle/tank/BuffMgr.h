@@ -21,6 +21,8 @@ class BuffMgr : public engine::MonoBehaviour {
     VT_COMPONENT(BuffMgr)
 public:
     static engine::Ref<BuffMgr> instance;
+    // The scene's one manager; null while there is none.
+    static BuffMgr* Instance() { return instance.get(); }
 
     std::vector<engine::Ref<BaseBuff>> buffs;  // active buffs, in order of addition
     std::map<std::string, engine::Ref<BaseBuff>, std::less<>> buffDict;  // by class name

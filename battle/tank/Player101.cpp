@@ -127,7 +127,7 @@ void Player101::Update() {
     }
     if (InputIgnored(held, down, up)) return;
 
-    BallMgr* balls = BallMgr::instance.get();
+    BallMgr* balls = BallMgr::Instance();
     if (balls && balls->guideSteps == 3) {
         SwipeOnlyControl(held, up);
         return;

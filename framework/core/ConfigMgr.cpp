@@ -13,7 +13,7 @@ std::map<std::string, ConfigMgr::ListType, std::less<>>& Types() {
 }
 }  // namespace
 
-ConfigMgr* ConfigMgr::GetInstance() {
+ConfigMgr* ConfigMgr::Instance() {
     static ConfigMgr instance;
     return &instance;
 }

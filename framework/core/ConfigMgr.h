@@ -31,7 +31,7 @@ public:
     };
 
     // The one instance, made on the first call.
-    static ConfigMgr* GetInstance();
+    static ConfigMgr* Instance();
 
     // Loads every registered list in the order of their ranks, replacing what was loaded before.
     void InitConfig();

@@ -50,7 +50,7 @@ void GameControl::Start() {
     Step("start-up");
     due_ = engine::Time::timeAsDouble();
     Application::set_targetFrameRate(60);
-    AppMgr::GetInstance();
+    AppMgr::Instance();
     GlobalConfig::FilePath = Application::persistentDataPath();
     // Blocks for at most about a second; "" when there is no answer.
     GlobalConfig::DateTimeStr = NetTime::GetNetTime();
@@ -62,7 +62,7 @@ void GameControl::Start() {
 
 void GameControl::InitConfig() {
     Step("InitConfig");
-    ConfigMgr::GetInstance()->InitConfig();
+    ConfigMgr::Instance()->InitConfig();
     Chain("InitModel", STEP_DELAY);
 }
 

@@ -19,6 +19,8 @@ class AndroidCallGame : public engine::MonoBehaviour {
 public:
     // The receiver on the scene, stored when it is created.
     static inline engine::Ref<AndroidCallGame> instance;
+    // The scene's one manager; null while there is none.
+    static AndroidCallGame* Instance() { return instance.get(); }
     // The number of the reward event the next finished video raises; set by whoever asks
     // for the video.
     static inline int adsEventType = 0;

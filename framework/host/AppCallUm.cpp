@@ -10,7 +10,7 @@ namespace {
 std::unique_ptr<AppCallUm> g_instance;
 }
 
-AppCallUm* AppCallUm::GetInstance() {
+AppCallUm* AppCallUm::Instance() {
     if (!g_instance) {
         if (engine::Application::platform() == engine::RuntimePlatform::Android)
             g_instance = std::make_unique<AppCallUm_android>();

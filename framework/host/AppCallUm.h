@@ -8,7 +8,7 @@
 
 class AppCallUm {
 public:
-    static AppCallUm* GetInstance();
+    static AppCallUm* Instance();
     virtual ~AppCallUm() = default;
 
     virtual void SignIn(const std::string& userId);

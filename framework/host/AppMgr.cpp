@@ -11,7 +11,7 @@ namespace {
 std::unique_ptr<AppMgr> g_instance;
 }
 
-AppMgr* AppMgr::GetInstance() {
+AppMgr* AppMgr::Instance() {
     if (!g_instance) {
         if (engine::Application::platform() == engine::RuntimePlatform::Android)
             g_instance = std::make_unique<AppMgr_android>();

@@ -10,7 +10,7 @@
 
 class AppMgr {
 public:
-    static AppMgr* GetInstance();
+    static AppMgr* Instance();
     virtual ~AppMgr() = default;
 
     virtual void Vibrate(int time);

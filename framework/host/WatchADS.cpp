@@ -24,7 +24,7 @@ bool WatchADS::PlayWatch(Action action, Action actionNo) {
         OnADSEnd({});
         return true;
     }
-    AppMgr* app = AppMgr::GetInstance();
+    AppMgr* app = AppMgr::Instance();
     if (!app->JudgeAdsLoad(loadADSType)) {
         // A refused request must not pay later, when some other video of this number ends.
         actionEnd = nullptr;
@@ -35,7 +35,7 @@ bool WatchADS::PlayWatch(Action action, Action actionNo) {
     return true;
 }
 
-bool WatchADS::IsCan() { return AppMgr::GetInstance()->JudgeAdsLoad(loadADSType); }
+bool WatchADS::IsCan() { return AppMgr::Instance()->JudgeAdsLoad(loadADSType); }
 
 void WatchADS::OnADSEnd(const EventArg& param) {
     // Taken out before it runs: the action may well ask for the next video.

@@ -43,7 +43,7 @@ void MainMenuPanel::OnLoaded() {
                         " pictures, the switches need 6");
     if (GlobalConfig::IsTest) UIMgr::Instance()->OpenPanel("GmPanel", transform());
     if (PlayerModel* r = BattleModel::Instance()->GetPlayerModel(); r && !r->First_enterMain) {
-        if (AppCallUm* um = AppCallUm::GetInstance()) um->First_enterMain();
+        if (AppCallUm* um = AppCallUm::Instance()) um->First_enterMain();
         r->First_enterMain = true;
     }
     currOpenNodeIndex = kStage;

@@ -183,7 +183,7 @@ void GuidePanel::Guide(const EventArg& param) {
         case 5: {
             if (PlayerModel* record = BattleModel::Instance()->GetPlayerModel()) {
                 if (!record->First_overGuide) {
-                    AppCallUm::GetInstance()->First_overGuide();
+                    AppCallUm::Instance()->First_overGuide();
                     record->First_overGuide = true;
                 }
                 record->isCommonGuide = true;

@@ -33,7 +33,7 @@ Ref<GameObject> Obj(Transform* root, const char* path) {
 
 // The row of a tank level, or nothing for a level the table lacks.
 const QualityConfig* Quality(int level) {
-    const auto& rows = ConfigMgr::GetInstance()->Get<QualityConfig>();
+    const auto& rows = ConfigMgr::Instance()->Get<QualityConfig>();
     if (level < 1 || level > int(rows.size())) return nullptr;
     return &rows[size_t(level - 1)];
 }
@@ -120,7 +120,7 @@ void MaxUpPanel::InitData() {
     old_car2 = MakeCar(L - 1, before.get(), Vector2(200.0f, 340.0f), 2.0f);
     new_car = MakeCar(L, after.get(), Vector2(0.0f, 325.0f), 1.0f);
 
-    const bool ready = AppMgr::GetInstance()->JudgeAdsLoad(2);
+    const bool ready = AppMgr::Instance()->JudgeAdsLoad(2);
     if (Button* g = btn_get.get()) {
         if (ready) GrayEffect::AddGray(g->gameObject());  // still usable
         else GrayEffect::RemoveGray(g->gameObject());
@@ -139,7 +139,7 @@ void MaxUpPanel::InitData() {
 }
 
 int MaxUpPanel::GlobalLevels() {
-    return int(ConfigMgr::GetInstance()->Get<QualityConfig>().size());
+    return int(ConfigMgr::Instance()->Get<QualityConfig>().size());
 }
 
 void MaxUpPanel::StartShow() {
@@ -260,7 +260,7 @@ void MaxUpPanel::OnGet() {
 
 void MaxUpPanel::OnVideo() {
     AndroidCallGame::adsEventType = AD_EVENT;
-    AppMgr::GetInstance()->ShowAds(2);
+    AppMgr::Instance()->ShowAds(2);
     GiveReward();
 }
 

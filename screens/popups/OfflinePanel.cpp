@@ -87,7 +87,7 @@ void OfflinePanel::InitData() {
 void OfflinePanel::RefreshButton() {
     Button* b = btn_video.get();
     if (!b) return;
-    const bool ready = AppMgr::GetInstance()->JudgeAdsLoad(AD_EVENT);
+    const bool ready = AppMgr::Instance()->JudgeAdsLoad(AD_EVENT);
     if (ready) GrayEffect::RemoveGray(b->gameObject());
     else GrayEffect::AddGray(b->gameObject());
     b->set_interactable(ready);
@@ -106,9 +106,9 @@ void OfflinePanel::ClickCollect() {
 }
 
 void OfflinePanel::ClickGet() {
-    if (!AppMgr::GetInstance()->JudgeAdsLoad(AD_EVENT)) return;
+    if (!AppMgr::Instance()->JudgeAdsLoad(AD_EVENT)) return;
     AndroidCallGame::adsEventType = AD_EVENT;
-    AppMgr::GetInstance()->ShowAds(2);
+    AppMgr::Instance()->ShowAds(2);
 }
 
 void OfflinePanel::GiveReward(const EventArg&) {

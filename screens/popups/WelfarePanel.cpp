@@ -14,7 +14,7 @@ VT_REGISTER_COMPONENT(WelfarePanel)
 
 namespace {
 void SetDialog(bool open) {
-    if (GroupMgr* g = GroupMgr::instance.get()) g->isWelfareDialog = open;
+    if (GroupMgr* g = GroupMgr::Instance()) g->isWelfareDialog = open;
 }
 }  // namespace
 
@@ -55,9 +55,9 @@ void WelfarePanel::OnClose() {
 }
 
 void WelfarePanel::OnFree() {
-    if (!AppMgr::GetInstance()->JudgeAdsLoad(2)) return;
+    if (!AppMgr::Instance()->JudgeAdsLoad(2)) return;
     AndroidCallGame::adsEventType = AD_EVENT;
-    AppMgr::GetInstance()->ShowAds(2);
+    AppMgr::Instance()->ShowAds(2);
 }
 
 void WelfarePanel::GiveAdsReward(const EventArg&) {

@@ -91,7 +91,7 @@ bool ShopNodeModule::WatchADS(std::function<void()> actionUpdate) {
         EventMgr::DispachEvent(EventName::SAVE_GAME);
         if (mainMenuModule) mainMenuModule->AddDiamond(addADSNumber);
         if (actionUpdate) actionUpdate();
-        if (AppCallUm* um = AppCallUm::GetInstance()) um->VideoGetDiamond(r->isLoginToday);
+        if (AppCallUm* um = AppCallUm::Instance()) um->VideoGetDiamond(r->isLoginToday);
     });
 }
 
@@ -100,7 +100,7 @@ bool ShopNodeModule::BuyGold() {
     if ((long long)mainMenuModule->GetDiamondNum() - subBuyDiamond < 0) return false;
     mainMenuModule->AddDiamond(-subBuyDiamond);
     mainMenuModule->AddGold(addBuyGold);
-    if (AppCallUm* um = AppCallUm::GetInstance()) um->DiamondGetGold();
+    if (AppCallUm* um = AppCallUm::Instance()) um->DiamondGetGold();
     return true;
 }
 
@@ -117,7 +117,7 @@ bool ShopNodeModule::GetFreeGold() {
     DailyQuota::Spend(r->onlineGoldTime, r->onlineGoldNumber);
     onlineGoldNumber = r->onlineGoldNumber;
     onlineGoldTime = DateOf(r->onlineGoldTime);
-    if (AppCallUm* um = AppCallUm::GetInstance()) um->OnlineGetGold();
+    if (AppCallUm* um = AppCallUm::Instance()) um->OnlineGetGold();
     return true;
 }
 

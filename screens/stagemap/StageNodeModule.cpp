@@ -257,7 +257,7 @@ bool StageNodeModule::EnterStage(int level) {
     // A stage that cannot be played is refused here, before anything of the road has run.
     const int stageId = level + 100 * currGameLevel + 100;
     if (StageMgr* stages = StageMgr::Instance(); stages && !stages->StartAllowed(stageId)) return false;
-    if (RenderControl* render = RenderControl::instance.get()) render->InitRender(mapId[size_t(currGameLevel)]);
+    if (RenderControl* render = RenderControl::Instance()) render->InitRender(mapId[size_t(currGameLevel)]);
     BattleModel* model = BattleModel::Instance();
     model->SetChapter(stageId);
     SetCurrMapLevel();
@@ -270,7 +270,7 @@ bool StageNodeModule::EnterStage(int level) {
     EventMgr::DispachEvent(EventName::UPDATE_CAR);
     if (AudioMgr* audio = AudioMgr::Instance()) audio->StartMusic();
     if (auto* settlement = UIModuleMgr::Instance()->GetModule<SettlementModule>()) settlement->SetStartTaskTime();
-    AppCallUm* um = AppCallUm::GetInstance();
+    AppCallUm* um = AppCallUm::Instance();
     if (um) um->StartLevel(GetCurrModuleId());
     PlayerModel* record = Record();
     if (!record) return true;
@@ -361,7 +361,7 @@ bool StageNodeModule::GetTaskAccomplish(int index) const {
 }
 
 void StageNodeModule::OverTask(const TaskState& state) {
-    if (AppCallUm* um = AppCallUm::GetInstance()) um->OverTask(std::to_string(state.id));
+    if (AppCallUm* um = AppCallUm::Instance()) um->OverTask(std::to_string(state.id));
 }
 
 void StageNodeModule::Count(int condition, const std::function<bool(const TaskData&)>& counts,
@@ -457,7 +457,7 @@ void StageNodeModule::GetTaskShowCondition(const TaskData& data, const TaskState
             value4 = data.data1;
             break;
         case 3: {
-            BallMgr* balls = BallMgr::instance.get();
+            BallMgr* balls = BallMgr::Instance();
             value2 = balls ? balls->GetBallNameByID(data.data2) : std::to_string(data.data2);
             value3 = state.totalNum;
             value4 = data.data1;

@@ -154,13 +154,13 @@ bool UpgradeNodeModule::UpgradeAttribute(std::function<void()> actionUpdate) {
             mainMenuModule->AddGold(-UpgradeGoldNum);
             RandomAward(0);
             if (actionUpdate) actionUpdate();
-            if (AppCallUm* um = AppCallUm::GetInstance()) um->GoldUpgrade();
+            if (AppCallUm* um = AppCallUm::Instance()) um->GoldUpgrade();
             return true;
         case RamdomUpgradeShowType::Diamond:
             mainMenuModule->AddDiamond(-UpgradeDiamondNum);
             RandomAward(3);
             if (actionUpdate) actionUpdate();
-            if (AppCallUm* um = AppCallUm::GetInstance()) um->DiamondUpgrade();
+            if (AppCallUm* um = AppCallUm::Instance()) um->DiamondUpgrade();
             return true;
         case RamdomUpgradeShowType::ADS:
             return watchADS.PlayWatch([this, actionUpdate = std::move(actionUpdate)](const EventArg&) {
@@ -171,7 +171,7 @@ bool UpgradeNodeModule::UpgradeAttribute(std::function<void()> actionUpdate) {
                 adsNumber = r->upADSNumber;
                 RandomAward(3);
                 if (actionUpdate) actionUpdate();
-                if (AppCallUm* um = AppCallUm::GetInstance()) um->VideoUpgrade();
+                if (AppCallUm* um = AppCallUm::Instance()) um->VideoUpgrade();
             });
         case RamdomUpgradeShowType::Gray:
             UIMgr::Instance()->CallUIPanel<MainMenuPanel>([](MainMenuPanel* p) { p->JumpPanel(0); });

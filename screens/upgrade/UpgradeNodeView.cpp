@@ -61,7 +61,7 @@ void UpgradeNodeView::OnLoaded() {
         if (Transform* t = GetObject(name)) allAniNodeTransform.emplace_back(t);
     UpdateMarks(true);
     if (PlayerModel* r = BattleModel::Instance()->GetPlayerModel(); r && !r->First_enterUp) {
-        if (AppCallUm* um = AppCallUm::GetInstance()) um->First_enterUp();
+        if (AppCallUm* um = AppCallUm::Instance()) um->First_enterUp();
         r->First_enterUp = true;
     }
 }

@@ -381,11 +381,11 @@ protected:
 
 TEST_F(StartScene, HoldsTheBallManagers) {
     ASSERT_TRUE(engine::LoadScene("Scenes/Start.scene"));
-    ASSERT_TRUE(BallMgr::instance);
-    EXPECT_TRUE(BallBuffMgr::Instance);
-    EXPECT_EQ(BallMgr::instance->parent.get(), GameObject::Find("GameMain"));
-    EXPECT_EQ(BallMgr::instance->BallDataDic().size(), 13u);
-    BaseBall* b = BallMgr::instance->CreateBall("NormalBall", Vector3(0, 8, 0), 2, 20);
+    ASSERT_TRUE(BallMgr::Instance());
+    EXPECT_TRUE(BallBuffMgr::Instance());
+    EXPECT_EQ(BallMgr::Instance()->parent.get(), GameObject::Find("GameMain"));
+    EXPECT_EQ(BallMgr::Instance()->BallDataDic().size(), 13u);
+    BaseBall* b = BallMgr::Instance()->CreateBall("NormalBall", Vector3(0, 8, 0), 2, 20);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->transform()->parent()->gameObject()->name(), "GameMain");
 }

@@ -80,7 +80,7 @@ protected:
         // Later cases of this process see the shipped lists again.
         engine::Application::set_assetsPath(std::string(VT_SOURCE_DIR) + "/assets");
         engine::Resources::ClearCache();
-        ConfigMgr::GetInstance()->InitConfig();
+        ConfigMgr::Instance()->InitConfig();
         BattleModel::ResetForTests();
         WorldTest::TearDown();
     }
@@ -91,7 +91,7 @@ protected:
         WriteList(assets, "BossConfig", bosses);
         engine::Application::set_assetsPath(assets);
         engine::Resources::ClearCache();
-        ConfigMgr::GetInstance()->InitConfig();
+        ConfigMgr::Instance()->InitConfig();
     }
     BattleModel& M() { return *BattleModel::Instance(); }
     void WithRecord(int fireSpeed) {
@@ -256,15 +256,15 @@ protected:
 };
 
 TEST_F(PlayerInfoTest, StartUpLoadsTheRecordAndGoesToTheStageAfterTheHighestWon) {
-    ConfigMgr::GetInstance()->InitConfig();  // the shipped lists
+    ConfigMgr::Instance()->InitConfig();  // the shipped lists
     BattleModel::Instance()->InitPlayerInfo();
     ASSERT_NE(M().GetPlayerModel(), nullptr);
     EXPECT_EQ(M().GetPlayerModel()->chapter, 100);
     EXPECT_EQ(M().Chapter(), 101);
     EXPECT_EQ(M().MaxEnergy, 80.0f);
     int ballChance = 0, goldChance = 0;
-    for (auto& r : ConfigMgr::GetInstance()->Get<BallLevelConfig>()) ballChance += r.chance;
-    for (auto& r : ConfigMgr::GetInstance()->Get<DropConfig>()) goldChance += r.chance;
+    for (auto& r : ConfigMgr::Instance()->Get<BallLevelConfig>()) ballChance += r.chance;
+    for (auto& r : ConfigMgr::Instance()->Get<DropConfig>()) goldChance += r.chance;
     EXPECT_EQ(M().totalBallChance, ballChance);
     EXPECT_EQ(M().totalGoldChance, goldChance);
 

@@ -31,7 +31,7 @@ class BuffField : public TankTest {
 protected:
     void SetUp() override {
         TankTest::SetUp();
-        ConfigMgr::GetInstance()->InitConfig();
+        ConfigMgr::Instance()->InitConfig();
         BallMgr::pool.clear();
         BallBuffMgr::iceDebuffDic.clear();
         BuffMgr::propsPool.Clear();
@@ -51,8 +51,6 @@ protected:
         BallBuffMgr::iceDebuffDic.clear();
         BuffMgr::propsPool.Clear();
         GoldMgr::pool.Clear();
-        model->goldCount = 0;
-        model->SetDamage(0.0f);
     }
 
     template <class T>

@@ -87,7 +87,7 @@ TEST_P(RemoveAllTest, ForceDecidesWhetherThePermanentBuffStays) {
     EXPECT_EQ(Count("BuffShield2(Clone)"), 0);
     EXPECT_EQ(BuffMgr::BuffExit("SeperateBuff"), GetParam().helpersStay);
     EXPECT_EQ(Count("Player4(Clone)"), GetParam().helpersStay ? 1 : 0);
-    EXPECT_EQ(BuffMgr::instance->buffs.size(), GetParam().helpersStay ? 1u : 0u);
+    EXPECT_EQ(BuffMgr::Instance()->buffs.size(), GetParam().helpersStay ? 1u : 0u);
 }
 INSTANTIATE_TEST_SUITE_P(Ends, RemoveAllTest,
                          ::testing::Values(RemoveAllCase{false, true}, RemoveAllCase{true, false}));
@@ -158,7 +158,7 @@ TEST_F(BuffTest, ATankChangeEndsTheOldTanksFreezeAndFireIncrease) {
     ASSERT_NE(MakeTank(), nullptr);
     EXPECT_FALSE(BuffMgr::BuffExit("FrozenBuff"));
     EXPECT_FALSE(BuffMgr::BuffExit("FireIncreaseBuff"));
-    EXPECT_TRUE(BuffMgr::instance->buffs.empty());
+    EXPECT_TRUE(BuffMgr::Instance()->buffs.empty());
     Step(2);
     EXPECT_TRUE(b->canMove) << "no ball stays frozen for good";
     EXPECT_EQ(Count("a_xuehua(Clone)"), 0);
@@ -186,7 +186,7 @@ TEST_F(BuffTest, UnknownBuffAndNoTankChangeNothing) {
         vt_test::LogCapture log;
         BuffMgr::AddBuff("NoSuchBuff");
         EXPECT_TRUE(log.Contains("NoSuchBuff"));
-        EXPECT_TRUE(BuffMgr::instance->buffs.empty());
+        EXPECT_TRUE(BuffMgr::Instance()->buffs.empty());
     }
     PlayerMgr::RemovePlayer(tank->gameObject());
     tank = nullptr;

@@ -230,7 +230,7 @@ TEST_F(ItemTest, AnItemBouncesForEverToTheSameHeight) {
     BattleItemView* item = BuffMgr::CreatProps("ShieldBuff");
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->transform()->localScale(), Vector3(1.5f));
-    EXPECT_NEAR(item->opposit, ConfigMgr::GetInstance()->Get<BallLevelConfig>()[0].opposite * 0.5f, 1e-6f);
+    EXPECT_NEAR(item->opposit, ConfigMgr::Instance()->Get<BallLevelConfig>()[0].opposite * 0.5f, 1e-6f);
     item->transform()->set_position(Vector3(3, 3, 0));
     item->Speedx(0.0f);
     item->Speedy(0.0f);

@@ -383,7 +383,7 @@ TEST_F(GuideTest, TheFirstBattleIsHandedToTheGuideOnceAndNeverWonByClearing) {
     EXPECT_TRUE(guideSteps.empty());
     Step();
     EXPECT_EQ(guideSteps, (std::vector<int>{1}));
-    EXPECT_EQ(BallMgr::instance->guideSteps, 1);
+    EXPECT_EQ(BallMgr::Instance()->guideSteps, 1);
     EXPECT_EQ(stage->BallQuantity(), 3);
     EXPECT_TRUE(Model().GetPlayerModel()->First_enterGuide);
     Model().killBalls = 3;
@@ -399,7 +399,7 @@ TEST_F(GuideTest, TheFirstBattleIsHandedToTheGuideOnceAndNeverWonByClearing) {
 TEST_F(GuideTest, ALostFirstBattlePlayedAgainStartsTheGuideOver) {
     StartStage(101);
     Step(10);
-    BallMgr::instance->guideSteps = 3;  // the guide got to its third step
+    BallMgr::Instance()->guideSteps = 3;  // the guide got to its third step
     EventMgr::DispachEvent(EventName::LOSE);
     EXPECT_EQ(Model().gameState, GAME_STATE::DEAD);
     StartStage(101);
@@ -409,9 +409,9 @@ TEST_F(GuideTest, ALostFirstBattlePlayedAgainStartsTheGuideOver) {
 }
 
 TEST_F(DirectorTest, OnceTheGuideIsDoneItsStepsAreLeftAlone) {
-    BallMgr::instance->guideSteps = 5;
+    BallMgr::Instance()->guideSteps = 5;
     StartStage(101);
-    EXPECT_EQ(BallMgr::instance->guideSteps, 5);
+    EXPECT_EQ(BallMgr::Instance()->guideSteps, 5);
     Step(5);
     EXPECT_TRUE(guideSteps.empty());
 }

@@ -42,7 +42,7 @@ protected:
     static BaseBall* AwaitBall(int frames) {
         for (int i = 0; i < frames; ++i) {
             Step();
-            BallMgr* m = BallMgr::instance.get();
+            BallMgr* m = BallMgr::Instance();
             if (m && m->balls.size() == 1 && m->balls[0]) return m->balls[0].get();
         }
         return nullptr;
@@ -64,7 +64,7 @@ TEST_F(GuideBattle, TheGuidesBallsFallAndFollowOneAnother) {
         b->OnDamage(b->blood, b->transform()->position());
         ASSERT_TRUE(b->dead);
     }
-    EXPECT_EQ(BallMgr::instance->guideSteps, 3);
+    EXPECT_EQ(BallMgr::Instance()->guideSteps, 3);
     for (auto& [type, text] : log.lines) EXPECT_EQ(text.find("no ball template"), std::string::npos) << text;
 }
 

@@ -39,7 +39,7 @@ TEST_F(HelperTankTest, EachPickupAddsAHelperUpToSix) {
     for (int i = 0; i < 4; ++i) BuffMgr::AddBuff("SeperateBuff");
     ASSERT_EQ(Line().size(), 4u);
     EXPECT_EQ(tank->gameObject()->GetComponents<SeperateBuff>().size(), 1u);
-    EXPECT_EQ(BuffMgr::instance->buffs.size(), 1u);
+    EXPECT_EQ(BuffMgr::Instance()->buffs.size(), 1u);
     for (int i = 0; i < 3; ++i) BuffMgr::AddBuff("SeperateBuff");
     EXPECT_EQ(Line().size(), 6u) << "the seventh is refused";
     EXPECT_EQ(Count("Player4(Clone)"), 6);
@@ -172,7 +172,7 @@ TEST_F(HelperTankTest, ATankChangeKeepsTheHelpersListedAndDropsTheOldBuffs) {
     Step(2);
     EXPECT_FALSE(oldTank);
     EXPECT_EQ(Count("Player4(Clone)"), 2);
-    EXPECT_EQ(BuffMgr::instance->buffs.size(), 1u);
+    EXPECT_EQ(BuffMgr::Instance()->buffs.size(), 1u);
 
     // Listed: a pickup restarts it (one more helper, not a second buff) ...
     BuffMgr::AddBuff("SeperateBuff");

@@ -63,7 +63,7 @@ protected:
     }
     static void Step(int n = 1) { engine::App::StepFrames(n, 1.0 / 60.0); }
     static void EnterFirstStage() {
-        if (RenderControl* render = RenderControl::instance.get()) render->InitRender(1);
+        if (RenderControl* render = RenderControl::Instance()) render->InitRender(1);
         BattleModel::Instance()->SetChapter(101);
         UIMgr::Instance()->OpenPanel("BattlePanel");
         EventMgr::DispachEvent(EventName::START_CHAPTER);
@@ -96,7 +96,7 @@ TEST_F(SkillBattleTest, ADeadBallShakesCountsAndFillsTheBarAndASwipesMissilesFly
     SkillMgr* skills = SkillMgr::Instance();
     ASSERT_NE(skills, nullptr);
     ASSERT_TRUE(skills->HasActiveSkill());
-    BallMgr* balls = BallMgr::instance.get();
+    BallMgr* balls = BallMgr::Instance();
     for (int i = 0; i < 120 && balls->balls.empty(); ++i) Step();
     ASSERT_FALSE(balls->balls.empty());
     BaseBall* ball = balls->balls.front().get();

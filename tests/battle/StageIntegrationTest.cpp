@@ -84,7 +84,7 @@ TEST_F(StageIntegrationTest, StageOneOneSpawnsItsWavesOnTime) {
     EXPECT_NEAR(BattleModel::SCREEN_RIGHT, 4.871f, 0.001f);
 
     StageMgr* stage = StageMgr::Instance();
-    BallMgr* balls = BallMgr::instance.get();
+    BallMgr* balls = BallMgr::Instance();
     ASSERT_NE(stage, nullptr);
     ASSERT_NE(balls, nullptr);
     const StageJsonData* s101 = nullptr;
@@ -141,7 +141,7 @@ TEST_F(StageIntegrationTest, ClearingEveryBallWinsStageOneOneOnce) {
     EnterStage(0, 1, 1);
     BattleModel* model = BattleModel::Instance();
     StageMgr* stage = StageMgr::Instance();
-    BallMgr* balls = BallMgr::instance.get();
+    BallMgr* balls = BallMgr::Instance();
     const int quantity = stage->BallQuantity();
     ASSERT_GT(quantity, 0);
     int frames = 0;

@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(GameControl::IsDirectorReady());
         ASSERT_NE(PlayerMgr::Instance(), nullptr);
         ASSERT_NE(BulletMgr::Instance(), nullptr);
-        ASSERT_TRUE(BallMgr::instance);
+        ASSERT_TRUE(BallMgr::Instance());
         ASSERT_NE(StageMgr::Instance(), nullptr);
         EventMgr::AddEventListener(EventName::PLAYER_DEAD, this, [this](const EventArg&) { ++deaths; });
         EventMgr::AddEventListener(EventName::KILL_BALL, this, [this](const EventArg&) { ++kills; });
@@ -134,7 +134,7 @@ TEST_F(TankBattleTest, BallReachingTheTankLosesTheStage) {
     BallData d;
     d.movingCenter = false;
     d.speedx = 0.0f;
-    ASSERT_NE(BallMgr::instance->CreateBall("NormalBall", Vector3(0.0f, 4.0f, 0.0f), 1, 50, &d), nullptr);
+    ASSERT_NE(BallMgr::Instance()->CreateBall("NormalBall", Vector3(0.0f, 4.0f, 0.0f), 1, 50, &d), nullptr);
     double t0 = Time::timeAsDouble();
     while (model->gameState == GAME_STATE::PLAYING && Time::timeAsDouble() - t0 < 60.0) App::Step(kDt);
     EXPECT_EQ(model->gameState, GAME_STATE::DEAD);

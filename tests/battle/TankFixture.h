@@ -76,11 +76,9 @@ protected:
     }
     void TearDown() override {
         engine::ScriptedInput::Clear();
-        WorldTest::TearDown();
         BuffMgr::RemoveAllBuff(true);
-        model->playerModel.reset();
-        model->MainCamera.reset();
-        BattleControl::SetGameState(GAME_STATE::HOME);
+        WorldTest::TearDown();  // a fresh battle model too: `model` is stale from here
+        model = nullptr;
         BattleModel::SCREEN_LEFT = savedLeft;
         BattleModel::SCREEN_RIGHT = savedRight;
     }

@@ -10,7 +10,7 @@ namespace {
 
 // The spawn height range of a kind: its row of the ball table, or the fallback height.
 std::pair<float, float> Heights(int id) {
-    const BallJsonData* row = BallMgr::instance ? BallMgr::instance->FindRow(id) : nullptr;
+    const BallJsonData* row = BallMgr::Instance() ? BallMgr::Instance()->FindRow(id) : nullptr;
     if (!row) return {10.0f, 10.0f};
     return {float(row->MinHigh), float(row->MaxHigh)};
 }

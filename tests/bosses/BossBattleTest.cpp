@@ -37,7 +37,7 @@ protected:
     // The x of the lowest live ball below `height`, NaN when there is none.
     static float LowestBallX(float height) {
         float lowest = height, x = std::nanf("");
-        for (auto& r : BallMgr::instance->balls)
+        for (auto& r : BallMgr::Instance()->balls)
             if (BaseBall* ball = r.get(); ball && !ball->dead && ball->transform()->position().y < lowest) {
                 lowest = ball->transform()->position().y;
                 x = ball->transform()->position().x;
@@ -62,7 +62,7 @@ protected:
         float toward = LowestBallX(6.0f);
         if (std::isnan(toward)) toward = boss ? boss->transform()->position().x : LowestBallX(1e9f);
         if (std::isnan(toward)) toward = 0.0f;
-        for (auto& r : BallMgr::instance->balls)
+        for (auto& r : BallMgr::Instance()->balls)
             if (BaseBall* ball = r.get(); ball && !ball->dead) {
                 const Vector3 bp = ball->transform()->position();
                 if (bp.y < 3.5f && std::fabs(bp.x - tx) < 2.6f) toward = bp.x > tx ? bp.x - 3.5f : bp.x + 3.5f;

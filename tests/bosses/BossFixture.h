@@ -95,7 +95,7 @@ protected:
         stage->StopAllCoroutines();
         stage->waveState = WaveState::NULL_;
         stage->waveCount = 1;
-        BallMgr::instance->Clear();
+        BallMgr::Instance()->Clear();
         engine::GameObject* o = BossMgr::Instance()->CreateBoss("HelmetBoss", engine::Vector3(0.0f, 14.0f, 0.0f), blood);
         if (!o) return nullptr;
         engine::App::Step(kBossDt);
@@ -131,7 +131,7 @@ protected:
         BallData d;
         d.movingCenter = false;
         d.speedx = 0.0f;
-        return BallMgr::instance->CreateBall("NormalBall", pos, level, blood, &d);
+        return BallMgr::Instance()->CreateBall("NormalBall", pos, level, blood, &d);
     }
     engine::Vector2 Screen(float worldX, float worldY) const {
         engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(engine::Vector3(worldX, worldY, 0.0f));

@@ -261,7 +261,7 @@ TEST_F(HelmetBossTest, PhaseTestsInIdle) {
     for (const Case& c : cases) {
         HelmetBoss* b = Entered(c.skills);
         ASSERT_NE(b, nullptr) << c.what;
-        BallMgr::instance->Clear();
+        BallMgr::Instance()->Clear();
         if (c.ballAlive) Ball(Vector3(3.0f, 10.0f, 0.0f), 1, 50);
         Share(b, c.share);
         App::Step(kBossDt);
@@ -310,9 +310,9 @@ TEST_F(HelmetBossTest, TheStunShowsTheStarsAndCallsInThreeBalls) {
     b->transform()->set_position(Vector3(2.0f, 9.0f, 0.0f));
     b->BossChangeState(HelmetBossDizziness::Instance());
     EXPECT_TRUE(b->stunnedCirclingStars->activeSelf());
-    ASSERT_EQ(BallMgr::instance->balls.size(), 3u);
+    ASSERT_EQ(BallMgr::Instance()->balls.size(), 3u);
     for (int i = 0; i < 3; ++i) {
-        const Vector3 p = BallMgr::instance->balls[size_t(i)]->transform()->position();
+        const Vector3 p = BallMgr::Instance()->balls[size_t(i)]->transform()->position();
         EXPECT_FLOAT_EQ(p.x, 0.0f) << "2 toward the middle";
         EXPECT_FLOAT_EQ(p.y, 8.0f + float(i));
     }
@@ -365,23 +365,23 @@ TEST_F(HelmetBossTest, FrozenBuffStopsTheWanderButNotTheRage) {
 TEST_F(HelmetBossTest, TopUpsFillTheFieldBesideTheBoss) {
     HelmetBoss* b = Entered({{1001, 99000}});
     ASSERT_NE(b, nullptr);
-    BallMgr::instance->Clear();
+    BallMgr::Instance()->Clear();
     b->createBallCount = 4;
     b->transform()->set_position(Vector3(1.0f, 9.0f, 0.0f));
     b->CreateBall(1);  // the retreat's: no effect
-    ASSERT_EQ(BallMgr::instance->balls.size(), 4u);
+    ASSERT_EQ(BallMgr::Instance()->balls.size(), 4u);
     const Vector3 want[] = {{-1.0f, 9.0f, 0.0f}, {3.0f, 9.0f, 0.0f}, {-1.0f, 11.0f, 0.0f}, {3.0f, 11.0f, 0.0f}};
     for (size_t i = 0; i < 4; ++i) {
-        BaseBall* ball = BallMgr::instance->balls[i].get();
+        BaseBall* ball = BallMgr::Instance()->balls[i].get();
         EXPECT_EQ(ball->transform()->position(), want[i]) << i;
         EXPECT_FLOAT_EQ(ball->speedx, -0.03f) << i;
     }
     EXPECT_EQ(GameObject::Find("eff_bossCreateBall(Clone)"), nullptr);
     b->CreateBall(0);  // full field: nothing more
-    EXPECT_EQ(BallMgr::instance->balls.size(), 4u);
-    BallMgr::instance->Clear();
+    EXPECT_EQ(BallMgr::Instance()->balls.size(), 4u);
+    BallMgr::Instance()->Clear();
     b->CreateBall(2);  // the rage's: effect, then the rage
-    EXPECT_EQ(BallMgr::instance->balls.size(), 4u);
+    EXPECT_EQ(BallMgr::Instance()->balls.size(), 4u);
     EXPECT_NE(GameObject::Find("eff_bossCreateBall(Clone)"), nullptr);
     EXPECT_EQ(b->bossState, HelmetBossRage::Instance());
 }
@@ -389,7 +389,7 @@ TEST_F(HelmetBossTest, TopUpsFillTheFieldBesideTheBoss) {
 TEST_F(HelmetBossTest, FireAttackSpendsABallAndDropsTwoBelowTheBoss) {
     HelmetBoss* b = Entered({{1001, 100}}, 3);
     ASSERT_NE(b, nullptr);
-    BallMgr::instance->Clear();
+    BallMgr::Instance()->Clear();
     b->ballAmount = 1;
     ASSERT_TRUE(StepUntil([&] { return b->bossState == HelmetBossFireAttack::Instance(); }, 2.0));
     std::vector<double> spawnTimes;
@@ -397,7 +397,7 @@ TEST_F(HelmetBossTest, FireAttackSpendsABallAndDropsTwoBelowTheBoss) {
     size_t seen = 0;
     ASSERT_TRUE(StepUntil(
         [&] {
-            auto& list = BallMgr::instance->balls;
+            auto& list = BallMgr::Instance()->balls;
             for (; seen < list.size(); ++seen) {
                 spawnTimes.push_back(engine::Time::timeAsDouble());
                 below.push_back(b->transform()->position().y - list[seen]->transform()->position().y);
@@ -552,7 +552,7 @@ TEST_F(HelmetBossTest, AStageStartCancelsTheTimeStop) {
 TEST_F(HelmetBossTest, DeathClearsTheFieldThenTheBossGoesAndTheStageIsWon) {
     HelmetBoss* b = Entered({{1001, 99000}});
     ASSERT_NE(b, nullptr);
-    BallMgr::instance->Clear();
+    BallMgr::Instance()->Clear();
     Ball(Vector3(-2.0f, 8.0f, 0.0f), 4, 80);
     trace.clear();
     engine::Ref<HelmetBoss> ref(b);

@@ -28,12 +28,12 @@ TEST_F(MissileBossTest, WithTheFieldEmptyTheMissilesHitTheBoss) {
     ASSERT_TRUE(StepUntil([&] { return !launcher->muzzleList.empty(); }, 1.0));
     ASSERT_EQ(launcher->muzzleList.size(), 5u);
     // The boss throws balls of its own now and then: the field is kept empty throughout.
-    BallMgr::instance->Clear();
+    BallMgr::Instance()->Clear();
     engine::App::Step(vt_test::kBossDt);  // their first search
     for (auto& m : launcher->muzzleList) EXPECT_EQ(m->target.get(), boss->gameObject()) << "no ball: the boss";
     const int damage = launcher->muzzleList.front()->damage;
     auto allSpent = [&] {
-        BallMgr::instance->Clear();
+        BallMgr::Instance()->Clear();
         for (auto& m : launcher->muzzleList)
             if (m && !m->isDead) return false;
         return true;

@@ -43,7 +43,7 @@ protected:
 
 TEST_F(ConfigMgrTest, TheShippedListsLoadInFull) {
     vt_test::LogCapture log;
-    ConfigMgr& c = *ConfigMgr::GetInstance();
+    ConfigMgr& c = *ConfigMgr::Instance();
     c.InitConfig();
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
     EXPECT_EQ(c.Get<BallLevelConfig>().size(), 4u);
@@ -92,7 +92,7 @@ TEST_F(ConfigMgrTest, AListThatCannotBeReadIsEmptyAndLoggedTheOthersLoad) {
     engine::Resources::ClearCache();
 
     vt_test::LogCapture log;
-    ConfigMgr& c = *ConfigMgr::GetInstance();
+    ConfigMgr& c = *ConfigMgr::Instance();
     c.InitConfig();
     EXPECT_TRUE(c.Get<BossConfig>().empty());
     EXPECT_TRUE(c.Get<JackBossConfig>().empty());
@@ -126,7 +126,7 @@ TEST_F(ConfigMgrTest, ListsAndTablesThatAreNoBoundedRegularFileAreRefused) {
     engine::Resources::ClearCache();
 
     vt_test::LogCapture log;
-    ConfigMgr& c = *ConfigMgr::GetInstance();
+    ConfigMgr& c = *ConfigMgr::Instance();
     c.InitConfig();
     EXPECT_TRUE(c.Get<BossConfig>().empty());
     EXPECT_TRUE(c.Get<DropConfig>().empty());

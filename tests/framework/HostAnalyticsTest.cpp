@@ -67,7 +67,7 @@ TEST_F(HostAnalyticsTest, EveryOperationReachesItsHostMethodWithItsArguments) {
         {[](AppCallUm& a) { a.SignIn("say \"hi\"\n\\ 玩家"); }, "SignIn", {"say \"hi\"\n\\ 玩家"}},
     };
     vt_test::LogCapture log;
-    AppCallUm* um = AppCallUm::GetInstance();
+    AppCallUm* um = AppCallUm::Instance();
     for (size_t i = 0; i < rows.size(); ++i) {
         Step(6);
         rows[i].call(*um);
@@ -91,8 +91,8 @@ TEST_F(HostAnalyticsTest, EveryOperationReachesItsHostMethodWithItsArguments) {
 TEST_F(HostAnalyticsTest, JournalIsAppendedAndSurvivesBadBytes) {
     std::filesystem::path file = dataDir / "analytics.jsonl";
     { std::ofstream(file) << R"({"t":0,"method":"SignIn","args":["earlier run"]})" << '\n'; }
-    AppCallUm::GetInstance()->StartLevel(std::string("10\xff\xfe"));
-    AppCallUm::GetInstance()->FailLevel("10");
+    AppCallUm::Instance()->StartLevel(std::string("10\xff\xfe"));
+    AppCallUm::Instance()->FailLevel("10");
     std::vector<json> lines = Journal();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]["args"][0], "earlier run");
@@ -104,7 +104,7 @@ TEST_F(HostAnalyticsTest, JournalIsAppendedAndSurvivesBadBytes) {
 TEST_F(HostAnalyticsTest, UnwritableJournalIsLoggedAndTheGameGoesOn) {
     std::filesystem::create_directories(dataDir / "analytics.jsonl");  // a folder in its place
     vt_test::LogCapture log;
-    AppCallUm::GetInstance()->DiamondGetGold();
+    AppCallUm::Instance()->DiamondGetGold();
     EXPECT_TRUE(log.Contains("SimulatedHost: cannot write"));
 }
 
@@ -112,7 +112,7 @@ TEST_F(HostAnalyticsTest, OffThePhoneNothingIsSent) {
     for (int platform : {0, 7, 2}) {
         SCOPED_TRACE("platform " + std::to_string(platform));
         BootHost(platform);
-        AppCallUm* um = AppCallUm::GetInstance();
+        AppCallUm* um = AppCallUm::Instance();
         um->SignIn("u");
         um->OverChapter(1, "1010");
         um->First_loading();
@@ -135,7 +135,7 @@ TEST_F(HostAnalyticsTest, PhoneStartUpReceivesVideosAndJournalsAnalytics) {
     }
     ASSERT_GE(added, 0.0);
     EXPECT_NEAR(added - first, 0.18, DT);
-    EXPECT_EQ(AndroidCallGame::instance.get(), control->GetComponent<AndroidCallGame>());
+    EXPECT_EQ(AndroidCallGame::Instance(), control->GetComponent<AndroidCallGame>());
 
     WatchADS watch;
     watch.Init(3, EventName::GIVE_ADS_3, EventName::GIVE_NO_ADS_3);
@@ -146,8 +146,8 @@ TEST_F(HostAnalyticsTest, PhoneStartUpReceivesVideosAndJournalsAnalytics) {
 
     // The battle director's login step journals its own calls first.
     const size_t before = Journal().size();
-    AppCallUm::GetInstance()->SignIn("player-1");
-    AppCallUm::GetInstance()->StartLevel("1001");
+    AppCallUm::Instance()->SignIn("player-1");
+    AppCallUm::Instance()->StartLevel("1001");
     std::vector<json> lines = Journal();
     ASSERT_EQ(lines.size(), before + 2);
     EXPECT_EQ(lines[before]["method"], "SignIn");

@@ -33,9 +33,9 @@ protected:
 
 TEST_P(HostPlatformTest, BridgeDoesWhatItsPlatformDoes) {
     const PlatformRow& row = GetParam();
-    AppMgr* app = AppMgr::GetInstance();
+    AppMgr* app = AppMgr::Instance();
     ASSERT_NE(app, nullptr);
-    EXPECT_EQ(app, AppMgr::GetInstance()) << "one instance";
+    EXPECT_EQ(app, AppMgr::Instance()) << "one instance";
     EXPECT_EQ(dynamic_cast<AppMgr_android*>(app) != nullptr, row.phone);
     EXPECT_EQ(app->JudgeAdsLoad(2), row.videoReady);
 
@@ -70,11 +70,11 @@ INSTANTIATE_TEST_SUITE_P(Platforms, HostPlatformTest,
 
 TEST_F(HostBridgeTest, PhoneAsksTheHostWhetherAVideoIsReady) {
     BootHost(11, {false, 1.0, true});
-    EXPECT_FALSE(AppMgr::GetInstance()->JudgeAdsLoad(2));
+    EXPECT_FALSE(AppMgr::Instance()->JudgeAdsLoad(2));
     HostSettingsData s = HostSettings::Get();
     s.video.ready = true;
     HostSettings::Set(s);
-    EXPECT_TRUE(AppMgr::GetInstance()->JudgeAdsLoad(2));
+    EXPECT_TRUE(AppMgr::Instance()->JudgeAdsLoad(2));
 }
 
 TEST_F(HostBridgeTest, VibrationFollowsTheSwitch) {
@@ -86,19 +86,19 @@ TEST_F(HostBridgeTest, VibrationFollowsTheSwitch) {
         SCOPED_TRACE("shakeOpen " + std::to_string(row.shakeOpen));
         BootHost(11);
         HostSettings::SetShakeOpenSource([v = row.shakeOpen] { return v; });
-        AppMgr::GetInstance()->Vibrate(15);
-        AppMgr::GetInstance()->Vibrate(30);
+        AppMgr::Instance()->Vibrate(15);
+        AppMgr::Instance()->Vibrate(30);
         EXPECT_EQ(Host().vibrations(), (row.reaches ? std::vector<int>{15, 30} : std::vector<int>{}));
     }
     // The switch is read at each call.
     BootHost(11);
     int shakeOpen = 0;
     HostSettings::SetShakeOpenSource([&] { return shakeOpen; });
-    AppMgr::GetInstance()->Vibrate(10);
+    AppMgr::Instance()->Vibrate(10);
     shakeOpen = 1;
-    AppMgr::GetInstance()->Vibrate(20);
+    AppMgr::Instance()->Vibrate(20);
     shakeOpen = 0;
-    AppMgr::GetInstance()->Vibrate(40);
+    AppMgr::Instance()->Vibrate(40);
     EXPECT_EQ(Host().vibrations(), (std::vector<int>{10, 40}));
     // Headless runs never touch a device.
     EXPECT_EQ(SDL_WasInit(SDL_INIT_HAPTIC), 0u);
@@ -112,7 +112,7 @@ TEST_F(HostBridgeTest, MissingHostClassLeavesABridgeThatDoesNothing) {
     s.analyticsClass = "com.nowhere.NoSuchBridge";
     HostSettings::Set(s);
     vt_test::LogCapture log;
-    auto* app = dynamic_cast<AppMgr_android*>(AppMgr::GetInstance());
+    auto* app = dynamic_cast<AppMgr_android*>(AppMgr::Instance());
     ASSERT_NE(app, nullptr);
     EXPECT_TRUE(log.Contains("no host class com.nowhere.NoSuchActivity"));
     EXPECT_FALSE(app->jc);
@@ -123,7 +123,7 @@ TEST_F(HostBridgeTest, MissingHostClassLeavesABridgeThatDoesNothing) {
     app->Vibrate(15);
     app->ShowAds(2);
     EXPECT_FALSE(app->JudgeAdsLoad(2));
-    AppCallUm::GetInstance()->SignIn("u");
+    AppCallUm::Instance()->SignIn("u");
     Step(120);
     EXPECT_TRUE(events.seen.empty());
     EXPECT_TRUE(Host().vibrations().empty());

@@ -50,10 +50,10 @@ TEST_F(HostReceiverTest, EventNumberAndOutcomeGiveExactlyTheirEvent) {
 
 TEST_F(HostReceiverTest, ReceiverStoresItselfAndLeavesWithItsObject) {
     AndroidCallGame* r = AddReceiver();
-    EXPECT_EQ(AndroidCallGame::instance.get(), r);
+    EXPECT_EQ(AndroidCallGame::Instance(), r);
     Destroy(r->gameObject());
     Step();
-    EXPECT_FALSE(AndroidCallGame::instance);
+    EXPECT_FALSE(AndroidCallGame::Instance());
     // A callback for a receiver that is gone reaches nobody and raises nothing.
     RewardEvents events;
     AndroidCallGame::adsEventType = 1;

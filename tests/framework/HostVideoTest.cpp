@@ -61,7 +61,7 @@ TEST_F(HostVideoTest, NoVideoReadyShowsNothingAndPaysNothing) {
     s.video = ready;
     HostSettings::Set(s);
     AndroidCallGame::adsEventType = 3;
-    AppMgr::GetInstance()->ShowAds(2);
+    AppMgr::Instance()->ShowAds(2);
     RunVideo();
     EXPECT_EQ(events.seen, std::vector<std::string>{"give_ads_3"});
     EXPECT_TRUE(m.rewards.empty());
@@ -122,7 +122,7 @@ TEST_F(HostVideoTest, ClosedEarlyPaysTheNoRewardAndForgetsTheReward) {
     // The car shop's free tank uses number 4 too; its watched video must not pay the
     // stage map's abandoned request.
     AndroidCallGame::adsEventType = 4;
-    AppMgr::GetInstance()->ShowAds(2);
+    AppMgr::Instance()->ShowAds(2);
     RunVideo();
     EXPECT_EQ(events.seen, (std::vector<std::string>{"give_no_ads_4", "give_ads_4"}));
     EXPECT_TRUE(m.rewards.empty());

@@ -93,7 +93,7 @@ TEST_F(BallKindsLook, EveryKindToldApartWithShieldBoltFireballsAndHealLabel) {
     GameObject::Find("UILayer")->GetComponent<Canvas>()->set_enabled(false);
     // No start-up: it would open the first battle and clear this field.
     DestroyImmediate(GameObject::Find("GameControl"));
-    ASSERT_TRUE(BallMgr::instance);
+    ASSERT_TRUE(BallMgr::Instance());
     BattleControl::SetGameState(BattleModel::GAME_STATE::PLAYING);
     BattleModel::Instance()->MouseUping = false;
 
@@ -110,7 +110,7 @@ TEST_F(BallKindsLook, EveryKindToldApartWithShieldBoltFireballsAndHealLabel) {
         BallData d;
         d.movingCenter = false;
         d.speedx = 0.0f;
-        p.ball = BallMgr::instance->CreateBall(kinds[i], p.at, 2, 40, &d);
+        p.ball = BallMgr::Instance()->CreateBall(kinds[i], p.at, 2, 40, &d);
         ASSERT_NE(p.ball, nullptr) << kinds[i];
         p.ball->canMove = false;  // hold still
         field.push_back(p);
@@ -206,7 +206,7 @@ TEST_F(BallKindsLook, EveryKindToldApartWithShieldBoltFireballsAndHealLabel) {
     find(BallType::ExplodeBall)->OnDamage(1000, Vector3(0.0f));
     for (int round = 0; round < 3; ++round) {
         std::vector<BaseBall*> pieces;
-        for (auto& r : BallMgr::instance->balls)
+        for (auto& r : BallMgr::Instance()->balls)
             if (r && r->type == BallType::ExplodeBall) pieces.push_back(r.get());
         for (BaseBall* b : pieces) b->OnDamage(1000, Vector3(0.0f));
     }

@@ -47,11 +47,11 @@ TEST_F(BallLook, LitSphereInItsColourWithALegibleNumber) {
     // The screens are not looked at here: with the canvas off the loading panel, opened in the
     // first frame, does not cover the field.
     GameObject::Find("UILayer")->GetComponent<Canvas>()->set_enabled(false);
-    ASSERT_TRUE(BallMgr::instance);
+    ASSERT_TRUE(BallMgr::Instance());
     BattleControl::SetGameState(BattleModel::GAME_STATE::PAUSE);  // hold it still
     BallData d;
     d.movingCenter = false;
-    BaseBall* b = BallMgr::instance->CreateBall("NormalBall", Vector3(0, 5, 0), 4, 88, &d);
+    BaseBall* b = BallMgr::Instance()->CreateBall("NormalBall", Vector3(0, 5, 0), 4, 88, &d);
     ASSERT_NE(b, nullptr);
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
@@ -98,13 +98,13 @@ namespace {
 TEST_F(BallLook, TouchingBallsAreDrawnWholeOverEachOther) {
     ASSERT_TRUE(LoadScene("Scenes/Start.scene"));
     GameObject::Find("UILayer")->GetComponent<Canvas>()->set_enabled(false);
-    ASSERT_TRUE(BallMgr::instance);
+    ASSERT_TRUE(BallMgr::Instance());
     BattleControl::SetGameState(BattleModel::GAME_STATE::PAUSE);
     BallData d;
     d.movingCenter = false;
     // A red ball and a teal one, overlapping by a third of their width.
-    BaseBall* red = BallMgr::instance->CreateBall("NormalBall", Vector3(0, 5, 0), 4, 88, &d);
-    BaseBall* teal = BallMgr::instance->CreateBall("NormalBall", Vector3(2, 5, 0), 4, 1, &d);
+    BaseBall* red = BallMgr::Instance()->CreateBall("NormalBall", Vector3(0, 5, 0), 4, 88, &d);
+    BaseBall* teal = BallMgr::Instance()->CreateBall("NormalBall", Vector3(2, 5, 0), 4, 1, &d);
     ASSERT_TRUE(red && teal);
     Camera* cam = Camera::main();
 

@@ -157,7 +157,7 @@ TEST_F(BattleGui, TankBallsAndBulletsOnScreenMidBattle) {
         Frame();
         // A ball well inside the picture, not against a wall at its edge.
         bool ballInView = false;
-        for (auto& r : BallMgr::instance->balls)
+        for (auto& r : BallMgr::Instance()->balls)
             if (BaseBall* b = r.get(); b && !b->dead) {
                 Vector3 p = b->transform()->position();
                 ballInView |= p.y > 2.0f && std::fabs(p.x) <= 4.0f;
@@ -172,7 +172,7 @@ TEST_F(BattleGui, TankBallsAndBulletsOnScreenMidBattle) {
     EXPECT_GT(Around(img, body, 25, TankGreen), 150) << "the tank's hull and turret";
     // Every ball on the field, in a band colour.
     int ballsSeen = 0;
-    for (auto& r : BallMgr::instance->balls) {
+    for (auto& r : BallMgr::Instance()->balls) {
         BaseBall* b = r.get();
         if (!b || b->dead) continue;
         Vector3 p = b->transform()->position();

@@ -70,7 +70,7 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             App::Step(1.0 / 60.0);
-            if (quiet && BallMgr::instance) BallMgr::instance->Clear();
+            if (quiet && BallMgr::Instance()) BallMgr::Instance()->Clear();
             window.Present();
         }
     }

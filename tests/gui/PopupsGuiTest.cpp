@@ -144,7 +144,7 @@ TEST_F(PopupsGui, OfflinePopupWithCoinAmountsAndTwoButtons) {
     EXPECT_GT(Count(img, Layout(-120, -156), 75, 28, White), 80) << "its amount";
     // The video button: green while the host has a video, else grey; its amount readable either way.
     auto grey = [](Rgb c) { return std::abs(c.r - c.g) < 8 && std::abs(c.g - c.b) < 8 && c.r > 60 && c.r < 200; };
-    if (AppMgr::GetInstance()->JudgeAdsLoad(2))
+    if (AppMgr::Instance()->JudgeAdsLoad(2))
         EXPECT_GT(Count(img, Layout(145, -160), 120, 40, Green), 1500) << "video";
     else
         EXPECT_GT(Count(img, Layout(145, -160), 120, 40, grey), 1500) << "video, greyed";

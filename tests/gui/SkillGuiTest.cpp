@@ -107,7 +107,7 @@ TEST_F(SkillGui, BoltFromTheTankToABallAndRocketsWithTrails) {
     BaseBall* ball = nullptr;
     for (int i = 0; i < 600 && !ball; ++i) {
         Advance();
-        for (auto& r : BallMgr::instance->balls)
+        for (auto& r : BallMgr::Instance()->balls)
             if (BaseBall* b = r.get(); b && b->isActive && b->transform()->position().y > 4.0f &&
                                        std::fabs(b->transform()->position().x) < 3.0f)
                 ball = b;

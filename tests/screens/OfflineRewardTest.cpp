@@ -26,8 +26,8 @@ class OfflineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         vt_test::BootHeadless();
-        ConfigMgr::GetInstance()->InitConfig();
-        ASSERT_GE(ConfigMgr::GetInstance()->Get<QualityConfig>().size(), 25u);
+        ConfigMgr::Instance()->InitConfig();
+        ASSERT_GE(ConfigMgr::Instance()->Get<QualityConfig>().size(), 25u);
         OffilneTime::dateTimeStr.reset();
     }
     void TearDown() override {
@@ -132,7 +132,7 @@ TEST_F(OfflineTest, BoardIncomeCountsOnlyTanksOfKnownLevels) {
     EXPECT_EQ(OfflineReward::GetAllCarOffline(r, 60), 0) << "boxes and levels outside 1..25 earn nothing";
     r.groupLevel[1] = 1;
     r.groupLevel[2] = 25;
-    const auto& q = ConfigMgr::GetInstance()->Get<QualityConfig>();
+    const auto& q = ConfigMgr::Instance()->Get<QualityConfig>();
     EXPECT_EQ(OfflineReward::GetAllCarOffline(r, 10), 10 * 15 * (q[0].Online + q[24].Online));
     EXPECT_EQ(OfflineReward::GetAllCarOffline(r, 0), 0);
     EXPECT_EQ(OfflineReward::GetAllCarOffline(r, -5), 0);

@@ -39,7 +39,7 @@ class PopupsTest : public vt_test::ScreensTest {
 protected:
     void SetUp() override {
         ScreensTest::SetUp();
-        ConfigMgr::GetInstance()->InitConfig();
+        ConfigMgr::Instance()->InitConfig();
         AppMgr::SetInstanceForTests(std::make_unique<ScriptedHost>(&videoReady, &shows));
         AndroidCallGame::adsEventType = 0;
         for (std::string_view e : {EventName::UPDATE_PLAYER, EventName::GET_GOLD_ACTION, EventName::SHOW_UP_EFFECT})
@@ -271,7 +271,7 @@ TEST_F(MaxUpTest, LevelsAtTheEdgesOfTheTableReadNothingOutsideIt) {
     EXPECT_FALSE(p->old_car1);
     ASSERT_TRUE(p->new_car);
     Counted n = Count(p);
-    const auto& q = ConfigMgr::GetInstance()->Get<QualityConfig>();
+    const auto& q = ConfigMgr::Instance()->Get<QualityConfig>();
     EXPECT_EQ(n.final[0], MaxUpPanel::GainText(q[0].speed, q[0].speed));
     p->gameObject()->SetActive(false);
 

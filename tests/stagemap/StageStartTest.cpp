@@ -350,9 +350,9 @@ TEST_F(StageStartTest, BallsDyingInABattleCountForTheTasks) {
         R"([{"ID":2001,"condition":3,"data1":2,"data2":1001},{"ID":3001,"condition":3,"data1":5,"data2":1002}])"));
     Click("BtnStart");
     Step(60 * 2);
-    ASSERT_TRUE(BallMgr::instance);
-    ASSERT_FALSE(BallMgr::instance->balls.empty());
-    BaseBall* ball = BallMgr::instance->balls[0].get();
+    ASSERT_TRUE(BallMgr::Instance());
+    ASSERT_FALSE(BallMgr::Instance()->balls.empty());
+    BaseBall* ball = BallMgr::Instance()->balls[0].get();
     ASSERT_NE(ball, nullptr);
     ASSERT_EQ(ball->id, 1001);
     ball->OnDamage(ball->Blood(), ball->transform()->position());
@@ -373,8 +373,8 @@ TEST_F(StageStartTest, FromLoadingThroughTheMenuIntoStage101) {
     while (engine::Time::time() - start < 3.0f) Step();
     EXPECT_EQ(BattleModel::Instance()->GameState(), GAME_STATE::PLAYING);
     EXPECT_EQ(StageMgr::Instance()->StageID(), 101);
-    ASSERT_TRUE(BallMgr::instance);
-    EXPECT_FALSE(BallMgr::instance->balls.empty()) << "the first wave is in";
+    ASSERT_TRUE(BallMgr::Instance());
+    EXPECT_FALSE(BallMgr::Instance()->balls.empty()) << "the first wave is in";
     EXPECT_EQ(Calls("StartLevel").back(), nlohmann::json::array({"101"}));
 }
 
