@@ -138,7 +138,7 @@ bool CrackNormals(const std::filesystem::path& file) {
 // strata so the large faces do not read as flat plastic.
 bool Swatch(const std::filesystem::path& file) {
     const int w = 16, h = 128;
-    const Color foot = Color::Hex("#4A4262"), top = Color::Hex("#8A7C9A");
+    const Color foot = Color::Hex("#36314C"), top = Color::Hex("#67617F");
     Picture p(w, h);
     for (int y = 0; y < h; ++y) {
         double t = 1.0 - double(y) / (h - 1);  // the picture's top row is the top of a face
