@@ -1,4 +1,5 @@
-// The battle field's colour swatch and the cracked-glass normal map of the broken-screen effect.
+// The battle field's colour swatch and floor, and the cracked-glass normal map of the
+// broken-screen effect.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -155,6 +156,35 @@ bool Swatch(const std::filesystem::path& file) {
     return p.WritePng(file);
 }
 
+// The hall's floor under the field: large flagstones, each a shade of its own, with soft dark
+// joints (soft so the far rows do not shimmer).
+bool Flagstones(const std::filesystem::path& file) {
+    const int size = 256, tiles = 8, cell = size / tiles;
+    const Color stone = Color::Hex("#4A4562"), joint = Color::Hex("#2C2840");
+    Lcg rnd{77u};
+    std::vector<double> shade(size_t(tiles * tiles));
+    for (double& k : shade) k = rnd.Range(-0.05, 0.05);
+    Picture p(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            // Every other row of slabs is offset by half a slab, as laid stone is.
+            int row = y / cell;
+            int sx = (x + (row % 2) * cell / 2) % size;
+            int col = sx / cell;
+            double fx = (sx % cell) + 0.5, fy = (y % cell) + 0.5;
+            double edge = std::min(std::min(fx, cell - fx), std::min(fy, cell - fy));
+            double j = std::clamp(1.0 - (edge - 1.0) / 3.0, 0.0, 1.0);
+            double k = shade[size_t(row * tiles + col)];
+            Color c = Color(stone.r + k, stone.g + k, stone.b + k).Mix(joint, j * 0.8);
+            double* px = &p.px[(size_t(y) * size + x) * 4];
+            px[0] = std::clamp(c.r, 0.0, 1.0);
+            px[1] = std::clamp(c.g, 0.0, 1.0);
+            px[2] = std::clamp(c.b, 0.0, 1.0);
+            px[3] = 1;
+        }
+    return p.WritePng(file);
+}
+
 }  // namespace
 
 PK_PICTURE_SET(SceneFx) {
@@ -162,5 +192,6 @@ PK_PICTURE_SET(SceneFx) {
     std::filesystem::create_directories(root / "Scene/scene02/Textures");
     bool ok = CrackNormals(root / "Texture/Effect/crack_normal.png");
     ok &= Swatch(root / "Scene/scene02/Textures/color_swatch.png");
+    ok &= Flagstones(root / "Scene/scene02/Textures/dimian.png");
     return ok;
 }
