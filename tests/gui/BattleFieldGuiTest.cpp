@@ -1,5 +1,5 @@
 // The start scene's battle field in the real window: the hall's backdrop merged into one
-// draw stands behind the field and its ground lies under the tank, and the balls, their
+// draw stands behind the field and its ground lies under the tank (just below the coins' shadows), and the balls, their
 // numbers and the bullets still read over them.
 #include <gtest/gtest.h>
 
@@ -100,7 +100,7 @@ TEST_F(BattleFieldGui, GroundUnderTheTankAndTheHallBehindTheField) {
     int groundStone = 0, groundSamples = 0;
     for (float x : {-3.0f, -1.5f, 1.5f, 3.0f})
         for (float z : {-3.0f, 4.0f}) {
-            Vector3 s = cam->WorldToScreenPoint({x, -0.6f, z});
+            Vector3 s = cam->WorldToScreenPoint({x, -0.71f, z});
             ++groundSamples;
             Rgb c = At(img, int(s.x), int(s.y));
             groundStone += Stone(c) && !isSky(c);
