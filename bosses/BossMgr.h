@@ -1,6 +1,5 @@
 #pragma once
-// Placeholder until the bosses land: the operations the battle director and the waves call.
-// They do nothing yet.
+// Makes the one boss of a battle under "GameMain", keeps it and destroys it.
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -12,11 +11,22 @@ class BossMgr : public engine::MonoBehaviour {
 public:
     static BossMgr* Instance();
 
+    engine::Ref<engine::GameObject> parent;  // "GameMain"
+
+    // The current boss, or null.
+    engine::GameObject* Boss() const { return boss_.get(); }
+
     void Awake() override;
     void OnDestroy() override;
 
+    // Copies "Boss/<templateName>" under parent with `blood` hit points at `pos` and keeps it.
+    // A boss already there stays: the caller clears first. Null when the template is missing.
     engine::GameObject* CreateBoss(const std::string& templateName, const engine::Vector3& pos, int blood);
+    // Destroys the current boss, if any.
     void ClearBoss();
-    // The current boss; none until the bosses land.
-    engine::GameObject* Boss() const { return nullptr; }
+    // Destroys `o` and forgets the current boss.
+    void RemoveBoss(engine::GameObject* o);
+
+private:
+    engine::Ref<engine::GameObject> boss_;
 };

@@ -23,11 +23,7 @@ namespace {
 constexpr float GROUND_PAUSE = 0.0625f;
 }
 
-void DropDownBall::MyAwake() {
-    if (!ball) return;
-    m_mesh = ball->GetComponent<engine::MeshRenderer>();
-    if (m_mesh) ballMaterial = m_mesh->sharedMaterial();
-}
+void DropDownBall::MyAwake() { NormalBall::FindSphere(ball.get(), m_mesh, ballMaterial); }
 
 void DropDownBall::MyInit() {
     dieType = BallDieType::Divide;
@@ -47,13 +43,7 @@ void DropDownBall::MyInit() {
 
 void DropDownBall::MyDamage() { ChangeColor(); }
 
-void DropDownBall::ChangeColor() {
-    colorType = NormalBall::ColorBand(blood, PlayerMgr::GetColorRange());
-    if (colorType == oldColorType) return;
-    oldColorType = colorType;
-    if (!m_mesh) return;
-    if (auto* m = ResourceMgr::Load<engine::Material>(NormalBall::BandMaterial(colorType))) m_mesh->set_sharedMaterial(m);
-}
+void DropDownBall::ChangeColor() { NormalBall::Recolour(blood, colorType, oldColorType, m_mesh.get()); }
 
 void DropDownBall::OnMove() {
     if (movingToCenter) MovingCenterStage(slow);

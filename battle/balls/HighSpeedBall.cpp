@@ -8,11 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "framework/resources/ResourceMgr.h"
 
-void HighSpeedBall::MyAwake() {
-    if (!ball) return;
-    m_mesh = ball->GetComponent<engine::MeshRenderer>();
-    if (m_mesh) ballMaterial = m_mesh->sharedMaterial();
-}
+void HighSpeedBall::MyAwake() { NormalBall::FindSphere(ball.get(), m_mesh, ballMaterial); }
 
 void HighSpeedBall::MyInit() {
     dieType = BallDieType::Divide;
@@ -29,12 +25,6 @@ void HighSpeedBall::MyInit() {
 
 void HighSpeedBall::MyDamage() { ChangeColor(); }
 
-void HighSpeedBall::ChangeColor() {
-    colorType = NormalBall::ColorBand(blood, PlayerMgr::GetColorRange());
-    if (colorType == oldColorType) return;
-    oldColorType = colorType;
-    if (!m_mesh) return;
-    if (auto* m = ResourceMgr::Load<engine::Material>(NormalBall::BandMaterial(colorType))) m_mesh->set_sharedMaterial(m);
-}
+void HighSpeedBall::ChangeColor() { NormalBall::Recolour(blood, colorType, oldColorType, m_mesh.get()); }
 
 VT_REGISTER_COMPONENT(HighSpeedBall)

@@ -7,11 +7,22 @@
 #include "engine/render/MeshRenderer.h"
 #include "framework/resources/ResourceMgr.h"
 
-void NormalBall::MyAwake() {
+void NormalBall::FindSphere(engine::GameObject* ball, engine::Ref<engine::MeshRenderer>& mesh,
+                            engine::Material*& material) {
     if (!ball) return;
-    m_mesh = ball->GetComponent<engine::MeshRenderer>();
-    if (m_mesh) ballMaterial = m_mesh->sharedMaterial();
+    mesh = ball->GetComponent<engine::MeshRenderer>();
+    if (mesh) material = mesh->sharedMaterial();
 }
+
+void NormalBall::Recolour(int blood, int& colorType, int& oldColorType, engine::MeshRenderer* mesh) {
+    colorType = ColorBand(blood, PlayerMgr::GetColorRange());
+    if (colorType == oldColorType) return;
+    oldColorType = colorType;
+    if (!mesh) return;
+    if (auto* m = ResourceMgr::Load<engine::Material>(BandMaterial(colorType))) mesh->set_sharedMaterial(m);
+}
+
+void NormalBall::MyAwake() { FindSphere(ball.get(), m_mesh, ballMaterial); }
 
 void NormalBall::MyInit() {
     dieType = BallDieType::Divide;
@@ -45,12 +56,6 @@ const char* NormalBall::BandMaterial(int band) {
     }
 }
 
-void NormalBall::ChangeColor() {
-    colorType = ColorBand(blood, PlayerMgr::GetColorRange());
-    if (colorType == oldColorType) return;
-    oldColorType = colorType;
-    if (!m_mesh) return;
-    if (auto* m = ResourceMgr::Load<engine::Material>(BandMaterial(colorType))) m_mesh->set_sharedMaterial(m);
-}
+void NormalBall::ChangeColor() { Recolour(blood, colorType, oldColorType, m_mesh.get()); }
 
 VT_REGISTER_COMPONENT(NormalBall)

@@ -24,6 +24,12 @@ public:
     static int ColorBand(int blood, float r);
     // The material of a band.
     static const char* BandMaterial(int band);
+    // The colour rule the normal, falling and fast balls share. FindSphere takes the sphere's
+    // renderer and template material from the child "ball"; Recolour loads the band's material
+    // only when the band of `blood` differs from the last one shown.
+    static void FindSphere(engine::GameObject* ball, engine::Ref<engine::MeshRenderer>& mesh,
+                           engine::Material*& material);
+    static void Recolour(int blood, int& colorType, int& oldColorType, engine::MeshRenderer* mesh);
 
     int ColorType() const { return colorType; }
 

@@ -85,5 +85,6 @@ void ComboSystem::OnChangeComboSystemState(const EventArg& param) {
     const std::string& state = param.AsString();
     if (state == "open") isOpenComboSystem = true;
     else if (state == "shutdown") isOpenComboSystem = false;
+    else return;
     UIMgr::Instance()->OpenPanel(kPanel);
 }

@@ -51,7 +51,8 @@ SettlementResult* Settlement() { return UIModuleMgr::Instance()->GetModuleAs<Set
 }  // namespace
 
 std::span<const engine::MethodEntry> BattleControl::Methods() const {
-    static const engine::MethodEntry table[] = {VT_METHOD(BattleControl, PickingUpGold)};
+    static const engine::MethodEntry table[] = {VT_METHOD(BattleControl, PickingUpGold),
+                                                VT_METHOD(BattleControl, EndTimeStop)};
     return table;
 }
 
@@ -113,6 +114,12 @@ void BattleControl::Update() {
     if (model->gameState != GAME_STATE::PLAYING) return;
     // Nothing to drive before the player record is loaded.
     if (!model->GetPlayerModel()) return;
+    // A boss killed while the battle was stopped, or while the tank was down, wins now.
+    if (winPending_) {
+        winPending_ = false;
+        Win();
+        return;
+    }
     StageMgr* stage = StageMgr::Instance();
     if (GuideFinished()) {
         if (!stage) return;
@@ -142,7 +149,24 @@ void BattleControl::PlayTimeDelay(std::function<void()> action, float seconds) {
     StartCoroutine(TimeDelay(std::move(action), seconds));
 }
 
-void BattleControl::GameWin(const EventArg&) { Win(); }
+void BattleControl::GameWin(const EventArg&) {
+    if (BattleModel::Instance()->gameState != GAME_STATE::PLAYING) {
+        winPending_ = true;
+        return;
+    }
+    Win();
+}
+
+void BattleControl::TimeStop(float seconds) {
+    BattleControl::SetGameState(GAME_STATE::PAUSE);
+    CancelInvoke("EndTimeStop");
+    Invoke("EndTimeStop", seconds);
+}
+
+void BattleControl::EndTimeStop() {
+    BattleModel* model = BattleModel::Instance();
+    if (model->gameState == GAME_STATE::PAUSE) BattleControl::SetGameState(GAME_STATE::PLAYING);
+}
 
 void BattleControl::Win() {
     BattleModel* model = BattleModel::Instance();
@@ -206,6 +230,8 @@ void BattleControl::StartChapter(const EventArg&) {
         CancelInvoke("PickingUpGold");
         PickingUpGold();
     }
+    winPending_ = false;
+    CancelInvoke("EndTimeStop");
     EventMgr::DispachEvent(EventName::SAVE_GAME);
     GlobalConfig::RenderOrder = 2000;
     BattleModel::ballRate = 0.0f;
@@ -230,6 +256,8 @@ void BattleControl::StartChapter(const EventArg&) {
 }
 
 void BattleControl::ClearChapter(const EventArg&) {
+    winPending_ = false;
+    CancelInvoke("EndTimeStop");
     BulletMgr::ClearBullet();
     GoldMgr::ClearGold();
     if (BallMgr* balls = BallMgr::instance.get()) balls->Clear();

@@ -36,6 +36,12 @@ public:
     void Win();
     void Lose();
     void PickingUpGold();
+    // The boss's first-meeting time stop: PAUSE now, PLAYING `seconds` later. A stage start
+    // or "clear_chapter" cancels it.
+    void TimeStop(float seconds);
+    void EndTimeStop();
+    // A "Win" raised outside PLAYING waits for the first PLAYING frame.
+    bool WinPending() const { return winPending_; }
 
     std::span<const engine::MethodEntry> Methods() const override;
 
@@ -56,4 +62,6 @@ private:
     void OnLose(const EventArg&);
     void GameWin(const EventArg&);
     void HitEffect(const EventArg& arg, const engine::Vector3& euler);
+
+    bool winPending_ = false;
 };

@@ -85,7 +85,10 @@ void SkillMgr::AddSkill(std::string_view skillType, GameObject* object) {
 
 void SkillMgr::AddActiveSkill(int tankID, GameObject* object) {
     auto it = activeSkillDataDic.find(tankID);
-    if (it == activeSkillDataDic.end()) return;
+    if (it == activeSkillDataDic.end()) {
+        activeSkill.reset();  // a tank without a big skill
+        return;
+    }
     AddSkill(it->second.skillType, object);
     activeSkill = GetSkill(it->second.skillType, object);
 }

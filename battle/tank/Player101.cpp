@@ -104,8 +104,8 @@ void Player101::OnInit() {
 
 void Player101::OnDestroy() {
     EventMgr::RemoveDialogAllEvent(this);
-    // A replaced tank had its skills removed by the manager already; doing it again here, at
-    // the end of the frame, would take the new tank's skills with it.
+    // A replaced tank had its skills removed by the manager already; only a tank destroyed
+    // while current still has its own to take out.
     BasePlayer* current = PlayerMgr::Player();
     if (initialised_ && (!current || current == this))
         if (SkillMgr* skills = SkillMgr::Instance()) skills->RemoveSkill(caterpillar.get());

@@ -21,9 +21,6 @@ VT_REGISTER_COMPONENT(MaxUpPanel)
 
 namespace {
 
-Transform* Find(Transform* root, const char* path) {
-    return root->Find(path);
-}
 template <class T>
 Ref<T> Child(Transform* root, const char* path) {
     Transform* t = root->Find(path);

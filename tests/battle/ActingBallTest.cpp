@@ -57,7 +57,9 @@ TEST_F(Acting, HitTriggeredKindsActOnlyOnceTheirPeriodHasRun) {
         BallBuffMgr::iceDebuffDic.clear();
         b->OnDamage(1, Vector3(0, 8, 0));
         EXPECT_FALSE(Slowed(near));
-        if (c.kind == BallType::LightningBall) EXPECT_EQ(near->blood, c.acts ? 95 : 100);
+        if (c.kind == BallType::LightningBall) {
+            EXPECT_EQ(near->blood, c.acts ? 95 : 100);
+        }
     }
 }
 

@@ -77,9 +77,12 @@ TEST_F(Kinds, PeriodicSkillsWarnAndArmOnTheirFrames) {
         if (auto* g = dynamic_cast<GravityBall*>(b)) waves = g->Waves();
         for (int f = 1; f <= c.armFrame; ++f) {
             Step(1, DT);
-            if (waves && (f == c.warnFrame - 1 || f == c.warnFrame))
+            if (waves && (f == c.warnFrame - 1 || f == c.warnFrame)) {
                 EXPECT_EQ(waves->isPlaying(), f == c.warnFrame) << c.kind << " frame " << f;
-            if (f == c.armFrame - 1) EXPECT_FALSE(b->hasSkill) << c.kind << " frame " << f;
+            }
+            if (f == c.armFrame - 1) {
+                EXPECT_FALSE(b->hasSkill) << c.kind << " frame " << f;
+            }
         }
         EXPECT_TRUE(b->hasSkill) << c.kind;
         Step(30, DT);

@@ -61,13 +61,14 @@ protected:
     }
     static void Step(int n = 1) { engine::App::StepFrames(n, 1.0 / 60.0); }
 
-    // What the stage map does to enter level `level` of map `map` (its render index `mapId`).
+    // The stage map enters level `level` of map `map`, as its start button does (`mapId`, the
+    // map's render index, is the map module's own).
     static void EnterStage(int map, int level, int mapId) {
-        if (RenderControl* render = RenderControl::instance.get()) render->InitRender(mapId);
-        BattleModel::Instance()->SetChapter(level + 100 * map + 100);
-        UIMgr::Instance()->OpenPanel("BattlePanel");
-        EventMgr::DispachEvent(EventName::START_CHAPTER);
-        EventMgr::DispachEvent(EventName::UPDATE_CAR);
+        auto* module = UIModuleMgr::Instance()->GetModule<StageNodeModule>();
+        ASSERT_NE(module, nullptr);
+        ASSERT_TRUE(module->SetCurrGameLevel(map));
+        ASSERT_EQ(module->mapId[size_t(map)], mapId);
+        ASSERT_TRUE(module->EnterStage(level));
     }
 };
 

@@ -25,6 +25,8 @@
 #include "framework/core/PlayerModel.h"
 #include "framework/resources/AudioMgr.h"
 #include "framework/ui/UIMgr.h"
+#include "framework/ui/UIModuleMgr.h"
+#include "screens/stagemap/StageNodeModule.h"
 
 using namespace engine;
 using GAME_STATE = BattleModel::GAME_STATE;
@@ -64,14 +66,12 @@ protected:
         EventMgr::AddEventListener(EventName::PLAYER_DEAD, this, [this](const EventArg&) { ++deaths; });
         EventMgr::AddEventListener(EventName::KILL_BALL, this, [this](const EventArg&) { ++kills; });
     }
-    // What the stage map does to start a stage.
+    // The stage map starts the stage, as the player's start button does.
     void StartStage(int id) {
-        model->SetChapter(id);
-        UIMgr::Instance()->ClosePanel();  // the main menu
-        UIMgr::Instance()->OpenPanel("BattlePanel");
-        EventMgr::DispachEvent(EventName::START_CHAPTER);
-        EventMgr::DispachEvent(EventName::UPDATE_CAR);
-        if (AudioMgr* audio = AudioMgr::Instance()) audio->StartMusic();
+        auto* map = UIModuleMgr::Instance()->GetModule<StageNodeModule>();
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(map->SetCurrGameLevel(id / 100 - 1));
+        ASSERT_TRUE(map->EnterStage(id % 100));
         App::Step(kDt);
         ASSERT_EQ(model->gameState, GAME_STATE::PLAYING);
         ASSERT_NE(PlayerMgr::Player(), nullptr);

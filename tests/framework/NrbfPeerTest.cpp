@@ -139,15 +139,29 @@ TEST_F(NrbfPeer, TheGameLoadsAFormatterSaveAndWritesItBackOnQuit) {
             size_t j = text.find('\n', i);
             std::string l = text.substr(i, j - i);
             // The login step works out anew whether today is the first day the game ran.
+            // So do the daily quotas: a stored day that is not today is refilled at start-up.
+            static const char* const kDaily[] = {"shopADSTime=", "shopADSNumber=", "onlineGoldTime=",
+                                                 "onlineGoldNumber=", "upADSTime=", "upADSNumber=",
+                                                 "reviveADSTime=", "reviveADSNumber=", "adsJumpTime=",
+                                                 "adsJumpNumber="};
+            // The stage map makes the task slot and map positions the save lacks: checked below.
+            static const char* const kMade[] = {"tankDatas[1]", "mapPassStates[1]", "mapPassStates[2]",
+                                                "mapPassStates[4]"};
+            bool daily = false;
+            for (const char* k : kDaily) daily = daily || l.rfind(k, 0) == 0;
+            for (const char* k : kMade) daily = daily || l.rfind(k, 0) == 0;
             if (l.rfind("offlineTime=", 0) == 0)
                 stamp = l;
-            else if (l.rfind("isLoginToday=", 0) != 0)
+            else if (l.rfind("isLoginToday=", 0) != 0 && !daily)
                 out.push_back(l);
             i = j == std::string::npos ? text.size() : j + 1;
         }
     };
     std::string newStamp, oldStamp;
-    lines(FormatterDump(vt_test::ReadBytes(data + "/player"), "after-game"), after, newStamp);
+    const std::string afterText = FormatterDump(vt_test::ReadBytes(data + "/player"), "after-game");
+    lines(afterText, after, newStamp);
+    for (const char* made : {"tankDatas[1].id=i:3001\n", "mapPassStates[2].passState[0]=i:0\n"})
+        EXPECT_NE(afterText.find(made), std::string::npos) << made;
     lines(vt_test::ReadText(dir + "/player.dump"), before, oldStamp);
     EXPECT_EQ(after, before);
     // The quit save stamped the record anew: "year-day-minute".

@@ -10,6 +10,7 @@
 #include "battle/balls/BallMgr.h"
 #include "battle/balls/BaseBall.h"
 #include "battle/flow/BattleModel.h"
+#include "battle/skills/SkillMgr.h"
 #include "battle/tank/BulletMgr.h"
 #include "battle/tank/Player101.h"
 #include "battle/tank/PlayerMgr.h"
@@ -142,6 +143,8 @@ TEST_F(BattleGui, TankBallsAndBulletsOnScreenMidBattle) {
     EventMgr::DispachEvent(EventName::UPDATE_CAR);
     auto* tank = static_cast<Player101*>(PlayerMgr::Player());
     ASSERT_NE(tank, nullptr);
+    // The lightning would clear the balls this picture looks at; the skills have their own.
+    SkillMgr::Instance()->StopSkill();
 
     // A finger held down, sweeping the field: the tank fires its volleys.
     InputScript s;

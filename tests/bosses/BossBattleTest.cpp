@@ -1,0 +1,179 @@
+// Stage 110 on the real start scene, headless: the waves, then the helmet boss, played by a
+// scripted finger that fires from under its target and steps off each dash marker until the
+// boss's death wins the stage; and a second run whose finger stays under the dash.
+#include "BossFixture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "screens/results/BossSettlementPanel.h"
+#include "support/TestWorld.h"
+
+using namespace vt_test;
+using engine::App;
+using engine::GameObject;
+using engine::InputScript;
+using engine::ScriptedInput;
+using engine::Vector3;
+
+namespace {
+
+class BossBattleTest : public BossTest {
+protected:
+    void SetUp() override {
+        BossTest::SetUp();
+        Boot();
+        // Upgrades raised to the stage's advice: wide fans of light bullets.
+        model->playerModel->fireSpeedLevel = 6;
+        model->playerModel->firePowerLevel = 1;
+    }
+
+    // A marker on the ground, not parked in the pool.
+    static GameObject* MarkerDown(const HelmetBoss* boss) {
+        for (const auto& m : boss->Markers())
+            if (GameObject* o = m.get(); o && o->transform()->position().y < 1000.0f) return o;
+        return nullptr;
+    }
+    // The x of the lowest live ball below `height`, NaN when there is none.
+    static float LowestBallX(float height) {
+        float lowest = height, x = std::nanf("");
+        for (auto& r : BallMgr::instance->balls)
+            if (BaseBall* ball = r.get(); ball && !ball->dead && ball->transform()->position().y < lowest) {
+                lowest = ball->transform()->position().y;
+                x = ball->transform()->position().x;
+            }
+        return x;
+    }
+    void FingerDown() {
+        fingerX = Tank()->transform()->position().x;
+        InputScript s;
+        s.Press(Screen(fingerX, 1.0f));
+        ScriptedInput::Play(s);
+        App::Step(kBossDt);
+    }
+    // One frame of the finger: under low balls first, else under the boss; aside from a ball
+    // about to land; off a dash marker when `dodge`, onto it otherwise. The tank follows the
+    // finger's movement, so the finger moves by the step the tank should take.
+    void Drive(bool dodge) {
+        GameObject* tank = Tank();
+        if (!tank) return;
+        const float tx = tank->transform()->position().x;
+        HelmetBoss* boss = Boss();
+        float toward = LowestBallX(6.0f);
+        if (std::isnan(toward)) toward = boss ? boss->transform()->position().x : LowestBallX(1e9f);
+        if (std::isnan(toward)) toward = 0.0f;
+        for (auto& r : BallMgr::instance->balls)
+            if (BaseBall* ball = r.get(); ball && !ball->dead) {
+                const Vector3 bp = ball->transform()->position();
+                if (bp.y < 3.5f && std::fabs(bp.x - tx) < 2.6f) toward = bp.x > tx ? bp.x - 3.5f : bp.x + 3.5f;
+            }
+        if (GameObject* m = boss ? MarkerDown(boss) : nullptr) {
+            const float mx = m->transform()->position().x;
+            toward = dodge ? (mx < 0.0f ? mx + 4.5f : mx - 4.5f) : mx;
+            ++markerFrames;
+        }
+        const float step = std::clamp(std::clamp(toward, -3.8f, 3.8f) - tx, -0.25f, 0.25f);
+        fingerX += step;
+        InputScript s;
+        s.MoveTo(Screen(fingerX, 1.0f));
+        ScriptedInput::Play(s);
+    }
+    HelmetBoss* Boss() {
+        if (GameObject* b = BossMgr::Instance()->Boss()) bossRef = b->GetComponent<HelmetBoss>();
+        return BossMgr::Instance()->Boss() ? bossRef.get() : nullptr;
+    }
+
+    float fingerX = 0.0f;
+    int markerFrames = 0;
+    engine::Ref<HelmetBoss> bossRef;
+};
+
+TEST_F(BossBattleTest, ScriptedFingerBeatsTheHelmetBossOnStage110) {
+    LogCapture logs;
+    StartStage(110);
+    FingerDown();
+    int dashes = 0, pauses = 0, landingsNearTank = 0;
+    bool sawRage = false, sawRetreat = false, sawPanel = false, dashing = false;
+    EventMgr::AddEventListener(EventName::BALL_HIT_GROUND, &listener, [&](const EventArg& a) {
+        GameObject* b = a.AsGameObject();
+        if (b && b->GetComponent<HelmetBoss>() && Tank() &&
+            std::fabs(b->transform()->position().x - Tank()->transform()->position().x) < 2.5f)
+            ++landingsNearTank;
+    });
+    const double t0 = engine::Time::timeAsDouble();
+    while (model->gameState != GAME_STATE::WIN && model->gameState != GAME_STATE::DEAD &&
+           engine::Time::timeAsDouble() - t0 < 240.0) {
+        if (HelmetBoss* boss = Boss()) {
+            const bool dash = boss->bossState == HelmetBossDashAttack::Instance();
+            dashes += dash && !dashing;
+            dashing = dash;
+            sawRage |= boss->isRage;
+            sawRetreat |= boss->bossState == HelmetBossHideMyself::Instance();
+        }
+        pauses += model->gameState == GAME_STATE::PAUSE;
+        if (GameObject* hint = GameObject::Find("UILayer/FirestMeetBossSkillPanel")) sawPanel |= hint->activeInHierarchy();
+        Drive(true);
+        App::Step(kBossDt);
+    }
+    EXPECT_EQ(model->gameState, GAME_STATE::WIN) << "the boss's death wins the boss stage";
+    EXPECT_EQ(Count(EventName::WIN), 1);
+    EXPECT_EQ(Count(EventName::BOSS_DEAD), 1);
+    EXPECT_EQ(Count(EventName::LOSE), 0);
+    EXPECT_EQ(BossMgr::Instance()->Boss(), nullptr) << "the boss is gone";
+    EXPECT_FALSE(bossRef) << "and destroyed";
+    EXPECT_NE(UIMgr::Instance()->GetActiveUIPanel<BossSettlementPanel>(), nullptr);
+    EXPECT_GE(dashes, 1) << "the boss dashed";
+    EXPECT_GT(markerFrames, 0);
+    EXPECT_EQ(landingsNearTank, 0) << "every dash landed away from the tank";
+    EXPECT_GT(pauses, 150) << "the first dash stopped the battle for the hint";
+    EXPECT_TRUE(sawPanel) << "the hint panel was shown";
+    EXPECT_FALSE(model->playerModel->isFirstMeetBoss);
+    EXPECT_TRUE(sawRetreat);
+    EXPECT_TRUE(sawRage);
+    ASSERT_FALSE(killShares.empty());
+    EXPECT_FLOAT_EQ(*std::max_element(killShares.begin(), killShares.end()), 1.0f) << "the boss's share reached 1";
+
+    for (auto& l : logs.lines)
+        EXPECT_NE(l.first, engine::LogType::Error) << l.second;
+    for (auto& l : logs.lines)
+        EXPECT_NE(l.first, engine::LogType::Warning) << l.second;
+
+    // The coins' 5 s, then home.
+    App::StepSeconds(5.2, kBossDt);
+    EXPECT_EQ(model->gameState, GAME_STATE::HOME);
+}
+
+TEST_F(BossBattleTest, FingerStayingUnderTheDashLosesTheStage) {
+    model->playerModel->isFirstMeetBoss = false;
+    StartStage(110);
+    FingerDown();
+    const bool ended = StepUntil(
+        [&] {
+            Drive(false);
+            return model->gameState != GAME_STATE::PLAYING;
+        },
+        240.0);
+    ASSERT_TRUE(ended);
+    HelmetBoss* boss = Boss();
+    ASSERT_NE(boss, nullptr) << "the boss came and is still there";
+    EXPECT_EQ(model->gameState, GAME_STATE::DEAD);
+    EXPECT_GE(Count(EventName::LOSE), 1);
+    EXPECT_EQ(Count(EventName::WIN), 0);
+    EXPECT_EQ(boss->bossState, HelmetBossDashAttack::Instance()) << "the dash hit the tank";
+    EXPECT_TRUE(boss->isPlayerDead);
+    // The dash tweens finish, then the boss stops: no state step and no skill timer runs
+    // while the tank is down.
+    App::StepSeconds(3.0, kBossDt);
+    EXPECT_FALSE(boss->attackSequence.IsActive()) << "the dash ran to its end";
+    EXPECT_EQ(boss->bossState, HelmetBossIdle::Instance());
+    EXPECT_TRUE(boss->canStateUpdate);
+    const Vector3 p = boss->transform()->position();
+    std::vector<float> times;
+    for (auto& s : boss->skillList[0]) times.push_back(s.time);
+    App::StepSeconds(2.0, kBossDt);
+    EXPECT_EQ(boss->transform()->position(), p);
+    for (size_t i = 0; i < times.size(); ++i) EXPECT_EQ(boss->skillList[0][i].time, times[i]);
+    EXPECT_EQ(Count(EventName::WIN), 0);
+}
+
+}  // namespace
