@@ -16,6 +16,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Tween.h"
+#include "framework/camera/TaskelSmoothUi3DCamera.h"
 #include "framework/core/ConfigMgr.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/EventName.h"
@@ -260,6 +261,8 @@ void GroupMgr::ShowCar(int m) {
     CarObjectPool* pool = CarObjectPool::Instance();
     if (!pool) return;
     if (GameObject* old = showCarObj.get()) {
+        // At once: the pool may hand this very tank back below.
+        if (auto* turn = old->GetComponent<TaskelSmoothUi3DCamera>()) DestroyImmediate(turn);
         if (auto* c = old->GetComponent<BoxCollider>()) c->set_enabled(true);
         if (old->transform()->childCount() > 0) old->transform()->GetChild(0)->gameObject()->SetActive(true);
         pool->Return(old);
@@ -272,7 +275,7 @@ void GroupMgr::ShowCar(int m) {
     t->set_localPosition(Vector3(0.9f, -0.3f, -5.5f));
     t->set_localEulerAngles(Vector3(-90.0f, 0.0f, 125.0f));
     t->set_localScale(Vector3(2.0f));
-    // The showcase's steady turn comes with the camera components.
+    o->AddComponent<TaskelSmoothUi3DCamera>();
     if (auto* c = o->GetComponent<BoxCollider>()) c->set_enabled(false);
     if (t->childCount() > 0) t->GetChild(0)->gameObject()->SetActive(false);
     showCarObj = o;

@@ -14,6 +14,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Tween.h"
+#include "framework/camera/TaskelSmoothUi3DCamera.h"
 #include "merge/Drag.h"
 
 using namespace engine;
@@ -44,6 +45,8 @@ TEST_F(BoardTest, InitFitsTheViewAndPlacesTheRecordedBoard) {
     ASSERT_NE(Showcase(g), nullptr);
     EXPECT_EQ(Showcase(g)->name(), "Player1(Clone)");
     EXPECT_FALSE(Showcase(g)->GetComponent<BoxCollider>()->enabled()) << "the showcase takes no finger";
+    EXPECT_FALSE(Showcase(g)->transform()->GetChild(0)->gameObject()->activeSelf()) << "nor its shadow";
+    EXPECT_EQ(Showcase(g)->GetComponentsInChildren<TaskelSmoothUi3DCamera>().size(), 1u) << "it turns";
     EXPECT_EQ(Slots(), (std::vector<int>{2, 0, -1, 0, 25, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(logs.Contains("slot 3 held 26"));
     ASSERT_TRUE(g->carDatas[0].carObject);
@@ -131,6 +134,7 @@ TEST_F(BoardTest, TheFingerMergesSwapsMovesRecyclesAndSendsHome) {
 
     // Two tens make a new top level: both popups.
     heard.clear();
+    GameObject* ten = Showcase(g);
     DragSlot(1, 5);
     EXPECT_EQ(Slots()[5], 11);
     EXPECT_EQ(Slots()[1], 0);
@@ -140,6 +144,12 @@ TEST_F(BoardTest, TheFingerMergesSwapsMovesRecyclesAndSendsHome) {
     EXPECT_TRUE(PanelOpen("EvaPanel"));
     EXPECT_EQ(Heard(EventName::SAVE_GAME), 1);
     EXPECT_EQ(Showcase(g)->name(), "Player11(Clone)");
+    // The old showcase went back whole: collider, shadow, no turn.
+    ASSERT_NE(ten, nullptr);
+    EXPECT_TRUE(CarObjectPool::pool.IsIdle(ten));
+    EXPECT_TRUE(ten->GetComponent<BoxCollider>()->enabled());
+    EXPECT_TRUE(ten->transform()->GetChild(0)->gameObject()->activeSelf());
+    EXPECT_EQ(ten->GetComponent<TaskelSmoothUi3DCamera>(), nullptr);
 }
 
 TEST_F(BoardTest, NewTopLevelsOpenTheirPopups) {
