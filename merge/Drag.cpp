@@ -105,7 +105,7 @@ void Drag::OnTriggerExit(Collider& other) {
 
 void Drag::OnMouseUp() {
     GroupMgr* g = GroupMgr::instance.get();
-    if (!g) return;
+    if (!g || index < 0 || index >= GroupMgr::kSlots) return;
     old = g->carDatas[index].panelPos;
     if (Util::IsPointerOverUI()) {
         if (canMove) Back();

@@ -174,6 +174,8 @@ void GroupMgr::Init() {
     UpdateAttribute();
 
     inited_ = true;
+    // A second preparation hears each event once still.
+    EventMgr::RemoveDialogAllEvent(this);
     EventMgr::AddEventListener(EventName::GROUP_SHOW_BOX, this, [this](const EventArg& a) { OpenBox(a.AsInt()); });
     EventMgr::AddEventListener(EventName::SHOE_WELFARE, this, [this](const EventArg& a) { ShowWelfare(a.AsInt()); });
     EventMgr::AddEventListener(EventName::GROUP_CREAT_BOX, this, [this](const EventArg& a) { CreateBox(a.AsInt()); });
@@ -215,6 +217,9 @@ void GroupMgr::PlaceAll() {
     if (!r || !pool) return;
     if (int(r->groupLevel.size()) < kSlots) r->groupLevel.resize(kSlots, 0);
     for (int i = 0; i < kSlots; ++i) {
+        // A board placed before is taken down first.
+        if (GameObject* o = carDatas[i].carObject.get()) pool->Return(o);
+        carDatas[i].carObject.reset();
         int v = r->groupLevel[i];
         if (v < -1 || v > kMaxLevel) {
             Debug::LogWarning("GroupMgr: slot " + std::to_string(i) + " held " + std::to_string(v) + "; emptied");

@@ -56,10 +56,7 @@ protected:
         ASSERT_TRUE(engine::LoadScene("Scenes/Board.scene"));
         g = GroupMgr::instance.get();
         ASSERT_NE(g, nullptr);
-        // The menus of the start-up would take the finger.
-        if (engine::GameObject* ui = engine::GameObject::Find("UILayer"))
-            for (engine::Transform* c : ui->transform()->children())
-                if (c->gameObject()->name() != "Camera") c->gameObject()->SetActive(false);
+        HideMenus();
         for (const std::string_view e : {EventName::SAVE_GAME, EventName::START_CHAPTER, EventName::GROUP_GUIDE,
                                          EventName::HAND_GROUP, EventName::HAND_CLICK, EventName::UPDATE_GOLD})
             EventMgr::AddEventListener(e, this, [this, e](const EventArg& a) {
@@ -76,6 +73,12 @@ protected:
         FrameworkTest::TearDown();
     }
 
+    // The menus of the start-up (or of a battle) would take the finger.
+    static void HideMenus() {
+        if (engine::GameObject* ui = engine::GameObject::Find("UILayer"))
+            for (engine::Transform* c : ui->transform()->children())
+                if (c->gameObject()->name() != "Camera") c->gameObject()->SetActive(false);
+    }
     PlayerModel& Record() { return *SaveGame::GetPlayerModel(); }
     // The board as the record holds it, then Init.
     void Prepare(std::vector<int> slots, int top, bool firstGame = true) {

@@ -16,6 +16,8 @@
 #include "engine/tween/Tween.h"
 #include "framework/camera/TaskelSmoothUi3DCamera.h"
 #include "merge/Drag.h"
+#include "framework/core/GameClock.h"
+#include "framework/resources/EffectMgr.h"
 
 using namespace engine;
 
@@ -34,9 +36,9 @@ TEST_F(BoardTest, InitFitsTheViewAndPlacesTheRecordedBoard) {
         Screen::SetResolution(v.w, v.h);
         g->Init();
         EXPECT_FLOAT_EQ(g->camView, v.view) << v.w << "x" << v.h;
-        EventMgr::RemoveDialogAllEvent(g);
     }
     Screen::SetResolution(540, 960);
+    EXPECT_EQ(EventMgr::HandlerCount(EventName::GROUP_SHOW_BOX), 1) << "prepared again, it hears each event once";
 
     // A record level of 0 is read as 1; a slot outside -1..25 is empty.
     vt_test::LogCapture logs;
@@ -58,6 +60,10 @@ TEST_F(BoardTest, InitFitsTheViewAndPlacesTheRecordedBoard) {
     EXPECT_EQ(g->carDatas[4].levelText->text, "25");
     EXPECT_FALSE(g->carDatas[1].levelObj->activeSelf());
     EXPECT_EQ(Record().offlineGold, g->carList[0].Online);
+    Prepare({2, 0, -1}, 0);
+    int standing = 0;
+    for (Transform* t : g->transform()->children()) standing += t->gameObject()->name() == "Player2(Clone)";
+    EXPECT_EQ(standing, 1) << "a second preparation takes the first board down";
 }
 
 TEST_F(BoardTest, InitPutsTheCameraOnTheBoardOrStartsTheBattle) {
@@ -69,7 +75,6 @@ TEST_F(BoardTest, InitPutsTheCameraOnTheBoardOrStartsTheBattle) {
     Run(0.2);
     EXPECT_EQ(Heard(EventName::START_CHAPTER), 0);
 
-    EventMgr::RemoveDialogAllEvent(g);
     Record().isFirstGame = false;
     g->Init();
     EXPECT_EQ(cam->transform()->position(), Vector3(0, 5, -15));
@@ -207,8 +212,10 @@ TEST_F(BoardTest, BusySlotsAndStaleTargetsNeverTakeADrop) {
 
 TEST_F(BoardTest, TheGuidesTanksFillTheFirstEmptySlots) {
     Record().isCommonGuide = false;
+    vt_test::LogCapture logs;
     Prepare({1, 0, 1}, 1);
     ASSERT_TRUE(g->isGuide);
+    EXPECT_TRUE(logs.Contains("GroupGuidePanel")) << "the guide's panel is asked for";
     EXPECT_TRUE(Record().isCommonGuide);
     g->AddCar();
     g->AddCar();
@@ -245,13 +252,11 @@ TEST_F(BoardTest, HintsPointAtTheLowestPairOrThePlayButton) {
     EXPECT_EQ(handGroup[1], g->carDatas[4].panelPos);
     EXPECT_TRUE(g->carDatas[1].effObj->activeSelf());
     // Nothing to merge: the Play button.
-    EventMgr::RemoveDialogAllEvent(g);
     Prepare({25, 25, 3}, 9);
     Run(1.1);
     EXPECT_EQ(Heard(EventName::HAND_CLICK), 1);
     EXPECT_EQ(Heard(EventName::HAND_GROUP), 0);
     // From level 10 on there are no hints.
-    EventMgr::RemoveDialogAllEvent(g);
     Prepare({3, 3}, 10);
     Run(1.5);
     EXPECT_EQ(Heard(EventName::HAND_GROUP) + Heard(EventName::HAND_CLICK), 0);
@@ -373,7 +378,6 @@ TEST_F(BoardTest, InputsNeverWrittenAndShortListsDoNothing) {
     EXPECT_TRUE(logs.Contains("no QualityConfig row for level 5"));
 
     // The record level is clamped whatever the GM panel stored.
-    EventMgr::RemoveDialogAllEvent(g);
     Record().level = 99;
     g->Init();
     EXPECT_EQ(GroupMgr::level, 25);
@@ -400,6 +404,106 @@ TEST_F(BoardTest, ThePoolParksATankReturnedMidTweenForGood) {
     box->Init(5);
     Run(2.1);
     EXPECT_EQ(box->boxCount, 2);
+}
+
+}  // namespace
+
+namespace {
+
+using vt_test::BoardTest;
+
+TEST_F(BoardTest, BoardButtonsAnswerOnlyPastTheGuide) {
+    Prepare({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 3);
+    GameObject* play = g->btnPlay.get();
+    ASSERT_NE(play, nullptr);
+    const Vector2 at = Screen(play->transform()->position() + Vector3(0, 0.3f, 0));
+    // Before the first battle's guide ends the button is dead.
+    Record().isCommonGuide = false;
+    ScriptedInput::Play(InputScript().Tap(at).Wait(3));
+    Run(0.2);
+    EXPECT_FALSE(g->isPlay);
+    Record().isCommonGuide = true;
+    ScriptedInput::Play(InputScript().Press(at).Wait(3));
+    Run(0.1);
+    EXPECT_GT(play->transform()->localScale().x, 1.05f) << "pressed, it grows";
+    ScriptedInput::Play(InputScript().Release().Wait(2));
+    Run(0.4);
+    EXPECT_TRUE(g->isPlay);
+    EXPECT_TRUE(SoundPlayed("btnAudio"));
+    EXPECT_NEAR(play->transform()->localScale().x, 1.0f, 1e-3) << "and shrinks back";
+    Run(3.0);
+    EXPECT_EQ(Heard(EventName::START_CHAPTER), 1) << "the camera reached the battle";
+
+    // Add on a full board: the tip.
+    g->isPlay = false;
+    Camera::main()->transform()->set_position(g->cam_group);
+    Camera::main()->transform()->set_eulerAngles(Vector3(28, 0, 0));
+    Camera::main()->fieldOfView = g->camView;
+    BattleControl::SetGameState(BattleModel::GAME_STATE::HOME);
+    HideMenus();
+    const Vector2 add = Screen(g->btnAdd->transform()->position() + Vector3(0, 0.3f, 0));
+    ScriptedInput::Play(InputScript().Tap(add).Wait(3));
+    Run(0.2);
+    EXPECT_EQ(Tips("Not enough space"), 1);
+}
+
+TEST_F(BoardTest, TheShopsRedDotShowsWhatTheGoldBuys) {
+    Prepare({}, 3);
+    const int cost1 = g->carList[0].cost;
+    struct Case {
+        int top, gold;
+        std::vector<int> bought;
+        bool dot;
+    } cases[] = {
+        {4, 1000000, {}, false},          // nothing is for sale below top level 5
+        {5, cost1, {}, true},             // level 1 at its cost
+        {5, cost1 - 1, {}, false},
+        {5, cost1, {1}, true},            // the second costs the same
+        {5, cost1 + 7, {2}, false},       // the third 8 more
+        {5, cost1 + 8, {2}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "top " << c.top << ", gold " << c.gold);
+        Record().level = c.top;
+        Record().gold = c.gold;
+        Record().carLevelCount.assign(c.bought.begin(), c.bought.end());
+        EXPECT_EQ(g->HasShopCar(), c.dot);
+        EXPECT_EQ(g->point->activeSelf(), c.dot);
+    }
+}
+
+TEST_F(BoardTest, TheFreeTankAndTheFirstDaysTopLevelAreRecorded) {
+    Prepare({1, 0, 1}, 3);
+    g->freeLevel = 3;
+    Record().carLevelCount.clear();
+    g->CreatFreeCar();
+    EXPECT_EQ(Slots()[1], 3);
+    EXPECT_EQ(Record().carLevelCount, (List<int>{0, 0, 1})) << "grown with zeros before the write";
+    EXPECT_EQ(Record().addCarCount, 1);
+    EXPECT_EQ(GroupMgr::level, 3) << "a free tank is no new top level";
+
+    // On the first login day a new top level raises the day's record; later days do not.
+    GameClock::SetNow([] { return LocalDateTime{2026, 5, 4, 12, 0, 0}; });
+    Record().loginDay = "2026-05-04";
+    Record().overLevel = 3;
+    g->AddCar(3, 4);
+    EXPECT_EQ(Record().overLevel, 4);
+    Record().loginDay = "2026-05-03";
+    g->AddCar(4, 5);
+    EXPECT_EQ(Record().overLevel, 4);
+    EXPECT_EQ(Record().level, 5);
+    GameClock::SetNow(nullptr);
+}
+
+TEST_F(BoardTest, TheNewLevelCelebrationPlaysItsFrost) {
+    Prepare({}, 3);
+    EventMgr::DispachEvent(EventName::SHOW_UP_EFFECT);
+    Transform* fx = g->transform()->Find("eff_frostEnchant(Clone)");
+    ASSERT_NE(fx, nullptr);
+    EXPECT_NEAR(fx->position().z, -30.0f, 1e-3);
+    EXPECT_NEAR(fx->localScale().x, 1.2f, 1e-3);
+    Run(4.2);
+    EXPECT_TRUE(EffectMgr::pool.IsIdle(fx->gameObject())) << "back in the pool after 4 s";
 }
 
 }  // namespace
