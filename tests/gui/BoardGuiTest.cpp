@@ -20,6 +20,7 @@
 #include "framework/core/SaveGame.h"
 #include "gui/GuiFixture.h"
 #include "merge/GroupMgr.h"
+#include "merge/ShowGold.h"
 
 using namespace engine;
 
@@ -109,6 +110,19 @@ TEST_F(BoardGui, TanksStandLitOnTheirPadsAndAMergeLeavesOneBiggerTank) {
     ASSERT_TRUE(g->showCarObj);
     EXPECT_GT(Count(img, Screen(g->showCarObj->transform()->position() + Vector3(0, 0.8f, 0)), 45, 40, BluePaint), 400);
 
+    // Three seconds in, each tank's ticker pays: a white "+ $" text rises over it.
+    Run(2.75);
+    img = Shot();
+    auto white = [](Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; };
+    for (ShowGold* t : GameObject::Find("GroupScene")->GetComponentsInChildren<ShowGold>(true)) {
+        if (t->index != 0 && t->index != 6) continue;
+        const int n = Count(img, Screen(t->transform()->position()), 40, 14, white);
+        if (t->index == 0)
+            EXPECT_GT(n, 40) << "the level-1 tank's income";
+        else
+            EXPECT_LT(n, 5) << "an empty slot earns nothing";
+    }
+
     // A scripted finger merges the two level 3s: one level 4 on slot 2, slot 1 empty.
     const Vector3 c1 = g->carDatas[1].panelPos, c2 = g->carDatas[2].panelPos;
     ScriptedInput::Play(InputScript()
@@ -126,6 +140,7 @@ TEST_F(BoardGui, TanksStandLitOnTheirPadsAndAMergeLeavesOneBiggerTank) {
     EXPECT_LT(Count(img, Screen(c1 + Vector3(0, 0.4f, 0)), 20, 20, GreenPaint), 15) << "the source pad is empty";
     EXPECT_GT(Count(img, Screen(c1), 22, 10, Pad), 80);
     EXPECT_GT(Count(img, Screen(c2 + Vector3(0, 0.4f, 0)), 24, 24, GreenPaint), 80) << "the merged tank";
+
 }
 
 }  // namespace
