@@ -659,6 +659,14 @@ int GroupMgr::BoxContent(int L) {
 
 void GroupMgr::OpenBox(int slot) {
     if (slot < 0 || slot >= kSlots) return;
+    // Only a box opens: a tank is never stood over another.
+    if (Slot(slot) != -1) {
+        Debug::LogWarning("GroupMgr.OpenBox: slot " + std::to_string(slot) + " holds no box");
+        return;
+    }
+    // The box leaves its slot whoever asked for the opening.
+    if (GameObject* b = carDatas[slot].carObject.get())
+        if (CarObjectPool* pool = CarObjectPool::Instance()) pool->Return(b);
     carDatas[slot].carObject.reset();
     AddCar(slot, BoxContent(level));
     PlaySound("choujiangAudio");

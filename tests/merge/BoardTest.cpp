@@ -202,8 +202,10 @@ TEST_F(BoardTest, BusySlotsAndStaleTargetsNeverTakeADrop) {
     DragSlot(2, 3);
     EXPECT_EQ(Slots()[2], 3);
     EXPECT_EQ(Slots()[3], -1);
+    GameObject* box = g->carDatas[3].carObject.get();
     EventMgr::DispachEvent(EventName::GROUP_SHOW_BOX, 3);
     EXPECT_EQ(Slots()[3], GroupMgr::BoxContent(10));
+    EXPECT_TRUE(CarObjectPool::pool.IsIdle(box)) << "the opened box is parked";
     const auto before = Slots();
     DragTo(TankPoint(2), Screen(Vector3(g->carDatas[0].panelPos.x, -0.65f, g->carDatas[0].panelPos.z + 5.0f)));
     EXPECT_EQ(Slots(), before);
@@ -316,11 +318,24 @@ TEST_F(BoardTest, BoxesHoldATankByTheTopLevelAndOpenOnTheirFifthWobble) {
     while (Slots()[3] == -1 && Time::timeAsDouble() - t1 < 30.0) App::Step(1.0 / 60.0);
     EXPECT_NEAR(Time::timeAsDouble() - t1, 19.8, 0.05);
 
-    // A box goes only into an empty slot.
+    // A tap opens a box at once, also while set for the battle.
+    g->isPlay = true;
+    g->CreateBox(5);
+    Run(0.3);
+    ScriptedInput::Play(InputScript().Tap(Screen(g->carDatas[5].panelPos + Vector3(0, 0.5f, 0))).Wait(2));
+    Run(0.1);
+    EXPECT_EQ(Slots()[5], GroupMgr::BoxContent(GroupMgr::level));
+    g->isPlay = false;
+
+    // A box goes only into an empty slot, and only a box opens.
     vt_test::LogCapture logs;
     g->CreateBox(3);
     EXPECT_EQ(Slots()[3], 1);
     EXPECT_TRUE(logs.Contains("not empty"));
+    GameObject* standing = g->carDatas[3].carObject.get();
+    EventMgr::DispachEvent(EventName::GROUP_SHOW_BOX, 3);
+    EXPECT_EQ(g->carDatas[3].carObject.get(), standing);
+    EXPECT_TRUE(logs.Contains("holds no box"));
 }
 
 TEST_F(BoardTest, IncomeTickersPayTheSlotsTankEveryFiveSeconds) {
