@@ -25,3 +25,9 @@ struct BallType {
     };
     static constexpr int FIRST_ID = 1001;
 };
+
+// A kind by its place in BALL_NAME.
+enum class BALL_TYPE {
+    NormalBall = 0, DropDownBall, HighSpeedBall, ExplodeBall, RepulsionBall, LightningBall, FrozenBall,
+    TransferBall, GravityBall, ShieldBall, TreatmentBall, ChangeBall, MucusBall,
+};

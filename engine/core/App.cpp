@@ -59,6 +59,7 @@ std::string AppUsage() {
            "  --size WxH          window size (default 540x960)\n"
            "  --screenshot FILE   PNG of the last frame\n"
            "  --seed N            seed of every random source\n"
+           "  --dev-tools         the developer tools (GM panel, keyboard cheats)\n"
            "  --help              this text\n";
 }
 
@@ -77,6 +78,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--dev-tools") {
+            o.devTools = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {

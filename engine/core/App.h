@@ -27,6 +27,7 @@ struct AppOptions {
     uint64_t seed = 0;
     std::string scene = "Scenes/Start.scene";
     bool help = false;
+    bool devTools = false;  // the game's developer tools; off for players
 };
 
 // Parses the runner's options; on failure returns nothing and sets error.

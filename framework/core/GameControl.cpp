@@ -5,6 +5,8 @@
 #include "battle/flow/BattleControl.h"
 #include "battle/flow/BattleModel.h"
 #include "debug/DebugPanel.h"
+#include "debug/keyCode.h"
+#include "engine/core/App.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -34,6 +36,13 @@ std::span<const engine::MethodEntry> GameControl::Methods() const {
 
 void GameControl::Awake() {
     directorReady_ = false;
+    // The developer tools, only when the runner asked for them: the screens' GM panel and the
+    // keyboard cheats (before any Start, so the scene's keyCode starts with its keys on).
+    if (engine::App::options().devTools) {
+        GlobalConfig::IsTest = true;
+        keyCode::keysAtStart = true;
+        Step("developer tools on");
+    }
 }
 
 void GameControl::Chain(std::string_view method, double delay) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/host/WatchADS.h"
+#include "framework/ui/AttributeLevels.h"
 #include "framework/ui/UIModuleBase.h"
 
 class MainMenuModule;
@@ -29,7 +30,7 @@ struct UpgradeGoldData {
 
 enum class RamdomUpgradeShowType { ADS = 0, Gold = 1, Diamond = 2, Gray = 3 };
 
-class UpgradeNodeModule : public UIModuleBase {
+class UpgradeNodeModule : public UIModuleBase, public AttributeLevels {
     VT_UI_MODULE(UpgradeNodeModule)
 public:
     static constexpr const char* kUpgradePath = "UIJsonConfig/upgrade";
@@ -73,7 +74,7 @@ public:
     int GetUpgradeDataGold(int index) const;
     int GetUpgradeDataDiamond(int index) const;
     void AddAttributeLevel(int index, int value);
-    void SetAttributeLevel(int index, int value);
+    void SetAttributeLevel(int index, int value) override;
     int GetAttributeLevel(int index) const;
     int GetTotalLevel() const { return totalLevel; }
     int GetConsumeGold() const { return UpgradeGoldNum; }

@@ -55,6 +55,20 @@ TEST(Runner, FrameTimesOutsideOneTenThousandthToOneSecondAreRefused) {
     }
 }
 
+TEST(Runner, DeveloperToolsOnlyWithTheirOptionWhichHelpLists) {
+    vt_test::TempDir dir("runner-dev");
+    RunResult help = Runner("--help", dir.path);
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.output.find("--dev-tools"), std::string::npos) << help.output;
+    const std::string base = "--headless --frames 3 --data-dir '" + dir.path + "/data'";
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "with --dev-tools" : "without");
+        RunResult r = Runner(base + (on ? " --dev-tools" : ""), dir.path);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.output.find("developer tools on") != std::string::npos, on) << r.output;
+    }
+}
+
 TEST(Runner, ADataFolderThatCannotBeMadeIsSaidOnceAndTheGameRunsWithoutSaving) {
     vt_test::TempDir dir("runner-data");
     vt_test::WriteBytes(dir.path + "/file", {1});
