@@ -41,7 +41,7 @@ void DebugPanel::Fields(engine::FieldVisitor& v) {
 void DebugPanel::Awake() {
     BattleModel* model = BattleModel::Instance();
     if (const PlayerModel* r = model->GetPlayerModel()) chapter = r->chapter + 1;
-    const auto& sizes = ConfigMgr::GetInstance()->Get<BallLevelConfig>();
+    const auto& sizes = ConfigMgr::Instance()->Get<BallLevelConfig>();
     // The editor's fall-time figure; nothing reads it. Zero before the lists are loaded.
     if (!sizes.empty())
         minFallTime = std::sqrt(sizes.front().oppositeHigh * 120.0f * std::fabs(BattleModel::GRAVITY));
@@ -82,7 +82,7 @@ void DebugPanel::AddBuff() {
 
 void DebugPanel::AddBall() {
     const size_t i = size_t(ballId);
-    BallMgr* balls = BallMgr::instance.get();
+    BallMgr* balls = BallMgr::Instance();
     if (i >= BallType::BALL_NAME.size() || !balls) {
         engine::Debug::LogError("DebugPanel: cannot spawn ball kind " + std::to_string(int(ballId)));
         return;

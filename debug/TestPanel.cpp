@@ -38,7 +38,7 @@ void TestPanel::OnSet() {
         return;
     }
     if (*index >= int(BallType::BALL_NAME.size())) return;
-    BallMgr* balls = BallMgr::instance.get();
+    BallMgr* balls = BallMgr::Instance();
     if (!balls) {
         Debug::LogError("TestPanel: no ball manager");
         return;

@@ -68,7 +68,7 @@ void keyCode::OnKey(KeyCode key) {
     level = Util::Random(1, 5);
     if (std::string_view kind = KindOf(key); !kind.empty()) {
         allCount += (1 << level) - 1;
-        if (BallMgr* balls = BallMgr::instance.get()) balls->CreateBall(kind, engine::Vector3(0.0f, 6.0f, 0.0f), level, blood);
+        if (BallMgr* balls = BallMgr::Instance()) balls->CreateBall(kind, engine::Vector3(0.0f, 6.0f, 0.0f), level, blood);
         return;
     }
     switch (key) {
@@ -87,14 +87,14 @@ void keyCode::OnKey(KeyCode key) {
         case KeyCode::X:
         case KeyCode::C:
         case KeyCode::V:
-            if (RenderControl* r = RenderControl::instance.get())
+            if (RenderControl* r = RenderControl::Instance())
                 r->InitRender(key == KeyCode::Z ? 1 : key == KeyCode::X ? 6 : key == KeyCode::C ? 11 : 16);
             break;
         case KeyCode::L:
             if (EffectMgr* e = EffectMgr::Instance()) e->CreateExplosion(transform()->position(), level);
             break;
         case KeyCode::P:
-            if (BallMgr* balls = BallMgr::instance.get()) balls->Clear();
+            if (BallMgr* balls = BallMgr::Instance()) balls->Clear();
             break;
         default: break;
     }

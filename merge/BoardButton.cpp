@@ -38,15 +38,15 @@ void BoardButton::OnMouseUp() {
 }
 
 void Add::Act() {
-    if (GroupMgr* g = GroupMgr::instance.get()) g->AddCar();
+    if (GroupMgr* g = GroupMgr::Instance()) g->AddCar();
 }
 
 void Play::Act() {
-    if (GroupMgr* g = GroupMgr::instance.get()) g->Play();
+    if (GroupMgr* g = GroupMgr::Instance()) g->Play();
     if (AudioMgr* a = AudioMgr::Instance()) a->PlayOneShot("btnAudio");
 }
 
 void CarShop::Act() {
-    if (GroupMgr* g = GroupMgr::instance.get()) g->GoCarShop();
+    if (GroupMgr* g = GroupMgr::Instance()) g->GoCarShop();
     if (AudioMgr* a = AudioMgr::Instance()) a->PlayOneShot("btnAudio");
 }

@@ -33,7 +33,7 @@ void Box::Wobble() {
     act.AppendInterval(pause).AppendCallback([this] { Wobble(); }).SetTarget(transform());
     if (boxCount >= 5) {
         boxCount = 0;
-        GroupMgr* g = GroupMgr::instance.get();
+        GroupMgr* g = GroupMgr::Instance();
         if (g && !g->isPlay) Open();
     }
 }

@@ -53,7 +53,7 @@ void Drag::Back() { transform()->set_position(old); }
 void Drag::Update() { clickRay = PointerRay(); }
 
 void Drag::OnMouseDown() {
-    GroupMgr* g = GroupMgr::instance.get();
+    GroupMgr* g = GroupMgr::Instance();
     if (!g || Busy(*g, index)) return;
     g->ShowDelete(true);
     clickRay = PointerRay();
@@ -68,7 +68,7 @@ void Drag::OnMouseDown() {
 }
 
 void Drag::OnMouseDrag() {
-    GroupMgr* g = GroupMgr::instance.get();
+    GroupMgr* g = GroupMgr::Instance();
     if (!g || Util::IsPointerOverUI() || Busy(*g, index)) return;
     clickRay = PointerRay();
     RaycastHit hit;
@@ -85,7 +85,7 @@ void Drag::OnMouseDrag() {
 
 void Drag::OnTriggerEnter(Collider& other) {
     if (!canMove) return;
-    GroupMgr* g = GroupMgr::instance.get();
+    GroupMgr* g = GroupMgr::Instance();
     if (other.CompareTag("panel")) {
         const int n = SlotNumber(other.gameObject()->name());
         if (n < 0 || (g && Busy(*g, n))) return;
@@ -104,7 +104,7 @@ void Drag::OnTriggerExit(Collider& other) {
 }
 
 void Drag::OnMouseUp() {
-    GroupMgr* g = GroupMgr::instance.get();
+    GroupMgr* g = GroupMgr::Instance();
     if (!g || index < 0 || index >= GroupMgr::kSlots) return;
     old = g->carDatas[index].panelPos;
     if (Util::IsPointerOverUI()) {
@@ -190,7 +190,7 @@ void Drag::Merge(GroupMgr& g) {
     Tweens::Move(transform(), carPos, 0.2f);
     GameObject* o = other.get();
     auto finish = [self, other, from, to, made] {
-        GroupMgr* mgr = GroupMgr::instance.get();
+        GroupMgr* mgr = GroupMgr::Instance();
         CarObjectPool* pool = CarObjectPool::Instance();
         if (pool) {
             if (GameObject* a = self.get()) pool->Return(a);

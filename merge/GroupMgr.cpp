@@ -160,7 +160,7 @@ void GroupMgr::Init() {
     if (cam) cam->fieldOfView = camView;
 
     carList.clear();
-    if (ConfigMgr* c = ConfigMgr::GetInstance())
+    if (ConfigMgr* c = ConfigMgr::Instance())
         for (const QualityConfig& q : c->Get<QualityConfig>()) carList.push_back(q);
     if (int(carList.size()) < kMaxLevel)
         Debug::LogWarning("GroupMgr: QualityConfig holds " + std::to_string(carList.size()) + " rows, not " +

@@ -30,7 +30,7 @@ void ShowGold::Awake() {
 }
 
 void ShowGold::Payout() {
-    GroupMgr* g = GroupMgr::instance.get();
+    GroupMgr* g = GroupMgr::Instance();
     level = g ? g->Slot(index) : 0;
     if (level > 0 && g) {
         const QualityConfig* row = g->Row(level);

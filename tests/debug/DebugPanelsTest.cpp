@@ -78,7 +78,7 @@ TEST_F(DebugPanelTest, ReadsTheRecordAndWritesItBack) {
     auto* go = engine::GameObject::Create("GameControl");
     DebugPanel* d = go->AddComponent<DebugPanel>();
     EXPECT_EQ(d->chapter, 8);
-    const auto& sizes = ConfigMgr::GetInstance()->Get<BallLevelConfig>();
+    const auto& sizes = ConfigMgr::Instance()->Get<BallLevelConfig>();
     ASSERT_FALSE(sizes.empty());
     EXPECT_FLOAT_EQ(d->minFallTime, std::sqrt(sizes[0].oppositeHigh * 120.0f * std::fabs(BattleModel::GRAVITY)));
     EXPECT_GT(d->minFallTime, 0.0f);

@@ -84,7 +84,7 @@ TEST_F(BoardGui, TanksStandLitOnTheirPadsAndAMergeLeavesOneBiggerTank) {
     ASSERT_TRUE(LoadScene("Scenes/Start.scene"));
     Run(1.6);
     ASSERT_TRUE(LoadScene("Scenes/Board.scene"));
-    GroupMgr* g = GroupMgr::instance.get();
+    GroupMgr* g = GroupMgr::Instance();
     ASSERT_NE(g, nullptr);
     if (GameObject* ui = GameObject::Find("UILayer"))
         for (Transform* c : ui->transform()->children())

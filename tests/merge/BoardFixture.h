@@ -54,7 +54,7 @@ protected:
         // No battle goes on behind the board under test (its end would save).
         BattleControl::SetGameState(BattleModel::GAME_STATE::HOME);
         ASSERT_TRUE(engine::LoadScene("Scenes/Board.scene"));
-        g = GroupMgr::instance.get();
+        g = GroupMgr::Instance();
         ASSERT_NE(g, nullptr);
         HideMenus();
         for (const std::string_view e : {EventName::SAVE_GAME, EventName::START_CHAPTER, EventName::GROUP_GUIDE,
