@@ -189,8 +189,9 @@ TEST_F(BossGui, HazardsShowBesideTheBossInTheirColours) {
 
     // The boss's ice wall, frozen.
     BossSkillIceWall* wall = nullptr;
+    // The waits run headless; only the last frames go to the window.
     for (int i = 0; i < 900 && !wall; ++i) {
-        Step();
+        App::Step(1.0 / 60.0);
         if (GameObject* w = GameObject::Find("BossSkillIceWall(Clone)")) wall = w->GetComponent<BossSkillIceWall>();
     }
     ASSERT_NE(wall, nullptr) << "the boss made its wall";
@@ -198,7 +199,7 @@ TEST_F(BossGui, HazardsShowBesideTheBossInTheirColours) {
     auto* cloudTpl = Resources::Load<GameObject>("BossSkills/BossSkillThunderCloud/BossSkillThunderCloud");
     auto* cloud = Instantiate(cloudTpl, Vector3(-3.0f, 6.0f, 0.0f), Quat::Identity())->GetComponent<BossSkillThunderCloud>();
     cloud->OnInitBlood(int(boss->MaxBlood()) / 10);
-    for (int i = 0; i < 190; ++i) Step();
+    for (int i = 0; i < 190; ++i) App::Step(1.0 / 60.0);
     ASSERT_EQ(cloud->textMesh->text, "246");
     ASSERT_FALSE(wall->IsDying());
     auto* fireTpl = Resources::Load<GameObject>("BossSkills/BossSkillBlastFireBall/BossSkillBlastFireBall");
@@ -211,7 +212,8 @@ TEST_F(BossGui, HazardsShowBesideTheBossInTheirColours) {
     fp.x = 2.6f;
     fire->transform()->set_position(fp);
     fire->effSmokeTrail->GetComponent<ParticleSystem>()->Play();
-    for (int i = 0; i < 24; ++i) Step();
+    for (int i = 0; i < 20; ++i) App::Step(1.0 / 60.0);
+    for (int i = 0; i < 4; ++i) Step();
     ASSERT_GT(fire->transform()->position().y, 6.0f) << "still falling";
     Bitmap shot = Shot();
 
