@@ -58,9 +58,6 @@ constexpr float kBallSpeedX = 0.03f;
 const engine::Color kMarkerWhite(1.0f, 1.0f, 1.0f, 52.0f / 255.0f);
 const engine::Color kMarkerRed(1.0f, 0.0f, 0.0f, 52.0f / 255.0f);
 
-// Templates the hazards bring: absent until they land, and that is no error.
-GameObject* Optional(const char* path) { return engine::Resources::TryLoad<GameObject>(path); }
-
 enum TopUp { ENTRY = 0, RETREAT = 1, RAGE = 2 };
 }  // namespace
 
@@ -86,7 +83,7 @@ void HelmetBoss::Start() {
     const std::array<int, 2>* order = stage ? stage->GetChapter() : nullptr;
     createBallCount = order ? (*order)[0] : 0;
 
-    shieldTemplate = Optional("Buff/BuffShield2");
+    shieldTemplate = engine::Resources::TryLoad<GameObject>("Buff/BuffShield2");
     if (engine::Transform* t = transform()->Find("StunnedCirclingStars")) {
         stunnedCirclingStars = t->gameObject();
         t->gameObject()->SetActive(false);
@@ -107,9 +104,9 @@ void HelmetBoss::Start() {
         b->markers_.emplace_back(m);
         return m;
     });
-    iceWallTemplate = Optional("BossSkills/BossSkillIceWall/BossSkillIceWall");
-    blastFireBallTemplate = Optional("BossSkills/BossSkillBlastFireBall/BossSkillBlastFireBall");
-    thunderCloudTemplate = Optional("BossSkills/BossSkillThunderCloud/BossSkillThunderCloud");
+    iceWallTemplate = ResourceMgr::Load<GameObject>("BossSkills/BossSkillIceWall/BossSkillIceWall");
+    blastFireBallTemplate = ResourceMgr::Load<GameObject>("BossSkills/BossSkillBlastFireBall/BossSkillBlastFireBall");
+    thunderCloudTemplate = ResourceMgr::Load<GameObject>("BossSkills/BossSkillThunderCloud/BossSkillThunderCloud");
     bossCreateBallEffTemplate = ResourceMgr::Load<GameObject>("Effect/prefab/eff_bossCreateBall");
 
     bossState = bossPreviousState = HelmetBossMoveToCenter::Instance();
@@ -269,12 +266,6 @@ engine::Transform* HelmetBoss::Body() const { return transform()->Find("boss"); 
 GameObject* HelmetBoss::PlayerBody() const {
     BasePlayer* tank = PlayerMgr::Player();
     return tank ? tank->player.get() : nullptr;
-}
-
-void HelmetBoss::NoteMissing(int which, const char* what) {
-    if (missingLogged_[size_t(which)]) return;
-    missingLogged_[size_t(which)] = true;
-    engine::Debug::Log(std::string("HelmetBoss: no ") + what + " yet; the attack makes nothing");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -677,8 +668,6 @@ void HelmetBoss::CreateIceWall() {
     if (iceWallTemplate) {
         const Vector3 p = transform()->position();
         engine::Instantiate(iceWallTemplate, Vector3(p.x, p.y - 2.5f, 0.0f), engine::Quat::Identity());
-    } else {
-        NoteMissing(0, "ice wall");
     }
     canStateUpdate = true;
     RevertToPreviousState();
@@ -691,7 +680,6 @@ void HelmetBoss::CreateBlastFireBall() {
 }
 
 engine::Coroutine HelmetBoss::UsingBlastFireBall() {
-    if (!blastFireBallTemplate) NoteMissing(1, "blast fireball");
     for (int i = 0; i < 4; ++i) {
         const Vector3 p = transform()->position();
         if (blastFireBallTemplate) {
@@ -714,17 +702,13 @@ void HelmetBoss::CreateThunderCloudStart() {
     rotT = 0.0f;
     GameObject* weak = thunderCloudTarget.get();
     thunderCloudTarget.reset();
-    if (!thunderCloudTemplate) {
-        // Without the cloud the weak ball is left alone and the attack ends next step.
-        NoteMissing(2, "thunder cloud");
-        return;
-    }
-    if (!weak) return;
+    // Without a cloud the weak ball is left alone and the attack ends on the next step.
+    if (!thunderCloudTemplate || !weak) return;
     GameObject* cloud =
         engine::Instantiate(thunderCloudTemplate, weak->transform()->position(), engine::Quat::Identity());
     if (auto* ball = weak->GetComponent<BaseBall>()) ball->OnDie();
     thunderCloudTarget = cloud;
-    if (auto* hazard = cloud->GetComponent<BaseBossSkill>()) hazard->OnInitBlood(std::floor(MaxBlood() * 0.1f));
+    if (auto* hazard = cloud->GetComponent<BaseBossSkill>()) hazard->OnInitBlood(int(std::floor(double(MaxBlood()) / 10.0)));
 }
 
 void HelmetBoss::CreateThunderCloud() {

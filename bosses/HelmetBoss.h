@@ -155,7 +155,6 @@ private:
     void SpawnEntries(int quantity, const std::function<engine::Vector3(int)>& where, float speedx);
     void Effect(engine::GameObject* tpl, const engine::Vector3& pos, float scale);
     engine::GameObject* PlayerBody() const;
-    void NoteMissing(int which, const char* what);
 
     engine::Coroutine FireAttack_CreateBall(int count);
     engine::Coroutine FirestMeetBossSkillIndicatorColor(engine::Ref<engine::GameObject> marker);
@@ -166,5 +165,4 @@ private:
 
     std::vector<engine::Ref<engine::GameObject>> markers_;  // every marker made, to go with the boss
     std::deque<int> queue_;
-    std::array<bool, 3> missingLogged_{};
 };

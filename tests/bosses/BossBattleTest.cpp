@@ -1,11 +1,14 @@
 // Stage 110 on the real start scene, headless: the waves, then the helmet boss, played by a
-// scripted finger that fires from under its target and steps off each dash marker until the
-// boss's death wins the stage; and a second run whose finger stays under the dash.
+// scripted finger that fires from under its target and steps off each dash marker and aside
+// from each falling fireball until the boss's death wins the stage; and runs whose finger
+// stays under the dash, or under the fireballs.
 #include "BossFixture.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "bosses/BossSkillBlastFireBall.h"
+#include "bosses/BossSkillIceWall.h"
 #include "screens/results/BossSettlementPanel.h"
 #include "support/TestWorld.h"
 
@@ -51,10 +54,50 @@ protected:
         ScriptedInput::Play(s);
         App::Step(kBossDt);
     }
+    // The fireballs in their fall.
+    static std::vector<BossSkillBlastFireBall*> Falling() {
+        std::vector<BossSkillBlastFireBall*> out;
+        for (GameObject* o : GameObject::FindGameObjectsWithTag("bossSkill"))
+            if (auto* f = o->GetComponent<BossSkillBlastFireBall>();
+                f && f->phase() == BossSkillBlastFireBall::Phase::Falling)
+                out.push_back(f);
+        return out;
+    }
+    // Counts the hazards seen so far, by kind.
+    void NoteHazards() {
+        for (GameObject* o : GameObject::FindGameObjectsWithTag("bossSkill")) {
+            if (!o->GetComponent<BaseBossSkill>()) continue;
+            engine::Ref<GameObject> r(o);
+            if (std::find(seen.begin(), seen.end(), r) != seen.end()) continue;
+            seen.push_back(r);
+            walls += o->GetComponent<BossSkillIceWall>() != nullptr;
+            fireballs += o->GetComponent<BossSkillBlastFireBall>() != nullptr;
+        }
+    }
+    // Holds fire while the raging boss has yet to make its four fireballs, so that they come
+    // before its death; lifts the finger, or puts it back down where the tank is.
+    void HoldFireUntilTheFireBalls() {
+        HelmetBoss* boss = Boss();
+        const bool hold = boss && boss->isRage && fireballs < 4 && model->gameState == GAME_STATE::PLAYING;
+        if (hold == fingerUp) return;
+        fingerUp = hold;
+        if (hold) {
+            InputScript s;
+            s.Release();
+            ScriptedInput::Play(s);
+        } else if (Tank()) {
+            fingerX = Tank()->transform()->position().x;
+            InputScript s;
+            s.Press(Screen(fingerX, 1.0f));
+            ScriptedInput::Play(s);
+        }
+    }
+    enum class Fire { Dodge, StandUnder };
     // One frame of the finger: under low balls first, else under the boss; aside from a ball
-    // about to land; off a dash marker when `dodge`, onto it otherwise. The tank follows the
-    // finger's movement, so the finger moves by the step the tank should take.
-    void Drive(bool dodge) {
+    // about to land; off a dash marker when `dodge`, onto it otherwise; aside from a falling
+    // fireball, or under it. The tank follows the finger's movement, so the finger moves by
+    // the step the tank should take.
+    void Drive(bool dodge, Fire fire = Fire::Dodge) {
         GameObject* tank = Tank();
         if (!tank) return;
         const float tx = tank->transform()->position().x;
@@ -72,6 +115,15 @@ protected:
             toward = dodge ? (mx < 0.0f ? mx + 4.5f : mx - 4.5f) : mx;
             ++markerFrames;
         }
+        for (BossSkillBlastFireBall* f : Falling()) {
+            const float fx = f->transform()->position().x;
+            if (fire == Fire::StandUnder) {
+                // Under it for its last moments; out of the balls' way before that.
+                if (f->transform()->position().y < 5.0f) toward = fx;
+            }
+            else if (std::fabs(fx - tx) < 2.6f) toward = fx > tx ? fx - 3.2f : fx + 3.2f;
+            ++fireFrames;
+        }
         const float step = std::clamp(std::clamp(toward, -3.8f, 3.8f) - tx, -0.25f, 0.25f);
         fingerX += step;
         InputScript s;
@@ -84,7 +136,10 @@ protected:
     }
 
     float fingerX = 0.0f;
-    int markerFrames = 0;
+    bool fingerUp = false;
+    int markerFrames = 0, fireFrames = 0;
+    std::vector<engine::Ref<GameObject>> seen;
+    int walls = 0, fireballs = 0;
     engine::Ref<HelmetBoss> bossRef;
 };
 
@@ -111,8 +166,10 @@ TEST_F(BossBattleTest, ScriptedFingerBeatsTheHelmetBossOnStage110) {
             sawRetreat |= boss->bossState == HelmetBossHideMyself::Instance();
         }
         pauses += model->gameState == GAME_STATE::PAUSE;
+        NoteHazards();
         if (GameObject* hint = GameObject::Find("UILayer/FirestMeetBossSkillPanel")) sawPanel |= hint->activeInHierarchy();
-        Drive(true);
+        HoldFireUntilTheFireBalls();
+        if (!fingerUp) Drive(true);
         App::Step(kBossDt);
     }
     EXPECT_EQ(model->gameState, GAME_STATE::WIN) << "the boss's death wins the boss stage";
@@ -130,6 +187,9 @@ TEST_F(BossBattleTest, ScriptedFingerBeatsTheHelmetBossOnStage110) {
     EXPECT_FALSE(model->playerModel->isFirstMeetBoss);
     EXPECT_TRUE(sawRetreat);
     EXPECT_TRUE(sawRage);
+    EXPECT_GE(walls, 1) << "the rage's ice walls";
+    EXPECT_GE(fireballs, 4) << "and its fireballs";
+    EXPECT_GT(fireFrames, 0) << "the finger stepped aside from falling fireballs";
     ASSERT_FALSE(killShares.empty());
     EXPECT_FLOAT_EQ(*std::max_element(killShares.begin(), killShares.end()), 1.0f) << "the boss's share reached 1";
 
@@ -174,6 +234,36 @@ TEST_F(BossBattleTest, FingerStayingUnderTheDashLosesTheStage) {
     EXPECT_EQ(boss->transform()->position(), p);
     for (size_t i = 0; i < times.size(); ++i) EXPECT_EQ(boss->skillList[0][i].time, times[i]);
     EXPECT_EQ(Count(EventName::WIN), 0);
+}
+
+TEST_F(BossBattleTest, FingerUnderAFallingFireBallLosesTheStage) {
+    model->playerModel->isFirstMeetBoss = false;
+    StartStage(110);
+    FingerDown();
+    bool underFireBall = false, lost = false;
+    // The director's handler came first: the state is DEAD already.
+    EventMgr::AddEventListener(EventName::LOSE, &listener, [&](const EventArg&) {
+        if (lost || !Tank()) return;
+        lost = true;
+        const float tx = Tank()->transform()->position().x;
+        for (GameObject* o : GameObject::FindGameObjectsWithTag("bossSkill"))
+            if (auto* f = o->GetComponent<BossSkillBlastFireBall>())
+                underFireBall |= f->transform()->position().y <= BattleModel::SCREEN_BOTTON &&
+                                 std::fabs(f->transform()->position().x - tx) <= f->explodeRadius;
+    });
+    const bool ended = StepUntil(
+        [&] {
+            NoteHazards();
+            HoldFireUntilTheFireBalls();
+            if (!fingerUp) Drive(true, Fire::StandUnder);
+            return model->gameState != GAME_STATE::PLAYING && model->gameState != GAME_STATE::PAUSE;
+        },
+        300.0);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(model->gameState, GAME_STATE::DEAD);
+    EXPECT_TRUE(underFireBall) << "a fireball's impact under the tank ended the stage ";
+    EXPECT_EQ(Count(EventName::WIN), 0);
+    EXPECT_GE(fireballs, 1);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "battle/tank/BuffMgr.h"
 #include "battle/tank/BulletBase.h"
 #include "battle/tank/ShieldView.h"
+#include "bosses/BaseBossSkill.h"
+#include "bosses/BossSkillBlastFireBall.h"
+#include "bosses/BossSkillIceWall.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -412,8 +415,7 @@ TEST_F(HelmetBossTest, FireAttackSpendsABallAndDropsTwoBelowTheBoss) {
     EXPECT_TRUE(b->canStateUpdate);
 }
 
-TEST_F(HelmetBossTest, AttacksWithoutTheirHazardsMakeNothingAndReturn) {
-    LogCapture logs;
+TEST_F(HelmetBossTest, IceWallAndFireBallAttacksLeaveTheirHazardsAndReturn) {
     struct Case {
         int skill;
         BossState<HelmetBoss>* state;
@@ -424,13 +426,48 @@ TEST_F(HelmetBossTest, AttacksWithoutTheirHazardsMakeNothingAndReturn) {
         ASSERT_NE(b, nullptr);
         ASSERT_TRUE(StepUntil([&] { return b->bossState == c.state; }, 4.0)) << c.skill;
         const double t0 = engine::Time::timeAsDouble();
-        ASSERT_TRUE(StepUntil([&] { return b->bossState == HelmetBossIdle::Instance(); }, 5.0)) << c.skill;
+        // Each hazard as it appears: where the boss was, and where it is 0.5 s later.
+        struct Made {
+            engine::Ref<GameObject> o;
+            Vector3 boss, at;  // the boss's position; the hazard's 0.5 s on
+            double t;
+        };
+        std::vector<Made> made;
+        auto scan = [&] {
+            const double now = engine::Time::timeAsDouble();
+            for (GameObject* o : GameObject::FindGameObjectsWithTag("bossSkill")) {
+                if (!o->GetComponent<BaseBossSkill>()) continue;
+                bool known = false;
+                for (auto& m : made) known |= m.o.get() == o;
+                // The boss stands still while it acts: where it is now is where the hazard started.
+                if (!known) made.push_back({engine::Ref<GameObject>(o), b->transform()->position(), Vector3(0.0f), now});
+            }
+            for (auto& m : made)
+                if (GameObject* o = m.o.get(); o && now - m.t <= 0.5 + 1e-6) m.at = o->transform()->position();
+        };
+        ASSERT_TRUE(StepUntil([&] { scan(); return b->bossState == HelmetBossIdle::Instance(); }, 5.0)) << c.skill;
         EXPECT_NEAR(engine::Time::timeAsDouble() - t0, c.seconds, 0.05) << c.skill;
         EXPECT_TRUE(b->canStateUpdate);
+        App::StepSeconds(0.6, kBossDt);
+        scan();
+        if (c.skill == 1003) {
+            ASSERT_EQ(made.size(), 1u);
+            EXPECT_TRUE(made[0].o->GetComponent<BossSkillIceWall>());
+            EXPECT_LT(engine::Vec3::Distance(made[0].o->transform()->position(), made[0].boss - Vector3(0.0f, 2.5f, 0.0f)),
+                      0.05f)
+                << "under the boss";
+        } else {
+            ASSERT_EQ(made.size(), 4u);
+            const Vector3 sent[] = {{3.0f, 0.0f, 0.0f}, {-1.5f, 2.0f, 0.0f}, {1.5f, 2.0f, 0.0f}, {-3.0f, 0.0f, 0.0f}};
+            for (size_t i = 0; i < 4; ++i) {
+                EXPECT_TRUE(made[i].o->GetComponent<BossSkillBlastFireBall>());
+                EXPECT_LT(engine::Vec3::Distance(made[i].at - made[i].boss, sent[i]), 0.01f) << i;
+                if (i) EXPECT_NEAR(made[i].t - made[i - 1].t, 0.5, 0.02) << i;
+            }
+        }
+        EventMgr::DispachEvent(EventName::CLEAR_CHAPTER);
+        App::Step(kBossDt);
     }
-    int lines = 0;
-    for (auto& l : logs.lines) lines += l.second.find("the attack makes nothing") != std::string::npos;
-    EXPECT_EQ(lines, 2) << "each missing hazard is logged once per boss";
 }
 
 TEST_F(HelmetBossTest, LightningLineHasThirtyThreePointsAndNoneAtTimeScaleZero) {

@@ -14,11 +14,16 @@
 #include "battle/tank/BulletMgr.h"
 #include "battle/tank/PlayerMgr.h"
 #include "bosses/BossMgr.h"
+#include "bosses/BossSkillBlastFireBall.h"
+#include "bosses/BossSkillIceWall.h"
+#include "bosses/BossSkillThunderCloud.h"
 #include "bosses/HelmetBoss.h"
 #include "bosses/HelmetBossStates.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/EventName.h"
 #include "framework/core/NetTime.h"
@@ -37,6 +42,14 @@ bool BodyRed(Rgb p) { return p.r > 90 && p.r > p.g + 45 && p.r > p.b + 35; }
 bool MarkerRed(Rgb p) { return p.r > 110 && p.r > p.g + 60 && p.r > p.b + 60; }
 // The stars: bright unlit yellow.
 bool StarYellow(Rgb p) { return p.r > 210 && p.g > 200 && p.b < 130; }
+// The frozen ice: pale blue.
+bool IcePale(Rgb p) { return p.b > 170 && p.g > 140 && p.r > 100 && p.b > p.r + 20 && p.b >= p.g; }
+// The fireball: glowing orange.
+bool FireOrange(Rgb p) { return p.r > 200 && p.g > 70 && p.g < 200 && p.b < 90 && p.r > p.g + 50; }
+// The cloud: dark grey, a little blue.
+bool CloudDark(Rgb p) { return p.r < 80 && p.g < 85 && p.b < 100 && p.b >= p.r && p.r > 12; }
+// Its number: white.
+bool White(Rgb p) { return p.r > 225 && p.g > 225 && p.b > 225; }
 
 class BossGui : public guitest::GuiFixture {
 protected:
@@ -142,6 +155,80 @@ TEST_F(BossGui, HelmetBossMidFightShowsItsBodyTheMarkerAndTheStars) {
     EXPECT_GT(Around(stun, boss->transform()->position(), 40, 30, BodyRed), 300);
     // Away from the boss: no star colour.
     EXPECT_EQ(Around(stun, Vector3(-3.5f, 2.0f, 0.0f), 10, 10, StarYellow), 0);
+}
+
+TEST_F(BossGui, HazardsShowBesideTheBossInTheirColours) {
+    ASSERT_TRUE(LoadScene("Scenes/Start.scene"));
+    BattleModel* model = BattleModel::Instance();
+    for (int i = 0; i < 120 && !model->playerModel; ++i) Step();
+    ASSERT_TRUE(model->playerModel);
+    model->playerModel->isCommonGuide = true;
+    model->playerModel->isFirstMeetBoss = false;
+    for (int i = 0; i < 90; ++i) Step();
+    model->SetChapter(110);
+    UIMgr::Instance()->ClosePanel();
+    UIMgr::Instance()->OpenPanel("BattlePanel");
+    EventMgr::DispachEvent(EventName::START_CHAPTER);
+    EventMgr::DispachEvent(EventName::UPDATE_CAR);
+    ASSERT_NE(PlayerMgr::Player(), nullptr);
+    BuffMgr::AddBuff("ShieldBuff");
+    StageMgr::Instance()->StopAllCoroutines();
+    StageMgr::Instance()->waveState = WaveState::NULL_;
+    StageMgr::Instance()->waveCount = 1;
+    BallMgr::instance->Clear();
+    GameObject* o = BossMgr::Instance()->CreateBoss("HelmetBoss", Vector3(0.0f, 14.0f, 0.0f), 2468);
+    ASSERT_NE(o, nullptr);
+    Ref<HelmetBoss> boss = o->GetComponent<HelmetBoss>();
+    Step();
+    boss->SetSkills({{1003, 100}, {1001, 99000}});
+    // The tank's body aside, out of every strike.
+    GameObject* tank = PlayerMgr::Player()->player.get();
+    Vector3 tp = tank->transform()->position();
+    tp.x = 4.0f;
+    tank->transform()->set_position(tp);
+
+    // The boss's ice wall, frozen.
+    BossSkillIceWall* wall = nullptr;
+    // The waits run headless; only the last frames go to the window.
+    for (int i = 0; i < 900 && !wall; ++i) {
+        App::Step(1.0 / 60.0);
+        if (GameObject* w = GameObject::Find("BossSkillIceWall(Clone)")) wall = w->GetComponent<BossSkillIceWall>();
+    }
+    ASSERT_NE(wall, nullptr) << "the boss made its wall";
+    // The cloud the test makes, counting up; then a fireball in its fall on the other side.
+    auto* cloudTpl = Resources::Load<GameObject>("BossSkills/BossSkillThunderCloud/BossSkillThunderCloud");
+    auto* cloud = Instantiate(cloudTpl, Vector3(-3.0f, 6.0f, 0.0f), Quat::Identity())->GetComponent<BossSkillThunderCloud>();
+    cloud->OnInitBlood(int(boss->MaxBlood()) / 10);
+    for (int i = 0; i < 190; ++i) App::Step(1.0 / 60.0);
+    ASSERT_EQ(cloud->textMesh->text, "246");
+    ASSERT_FALSE(wall->IsDying());
+    auto* fireTpl = Resources::Load<GameObject>("BossSkills/BossSkillBlastFireBall/BossSkillBlastFireBall");
+    auto* fire = Instantiate(fireTpl, Vector3(0.0f, 14.0f, 0.0f), Quat::Identity())->GetComponent<BossSkillBlastFireBall>();
+    fire->ignitionTime = -1.0f;
+    fire->tenesmusTime = 0.0f;
+    Step();
+    ASSERT_EQ(fire->phase(), BossSkillBlastFireBall::Phase::Falling);
+    Vector3 fp = fire->transform()->position();
+    fp.x = 2.6f;
+    fire->transform()->set_position(fp);
+    fire->effSmokeTrail->GetComponent<ParticleSystem>()->Play();
+    for (int i = 0; i < 20; ++i) App::Step(1.0 / 60.0);
+    for (int i = 0; i < 4; ++i) Step();
+    ASSERT_GT(fire->transform()->position().y, 6.0f) << "still falling";
+    Bitmap shot = Shot();
+
+    const Vector3 wallAt = wall->transform()->position();
+    EXPECT_GT(Around(shot, wallAt, 70, 18, IcePale), 600) << "the pale ice blocks";
+    EXPECT_GT(Around(shot, fire->transform()->position(), 16, 16, FireOrange), 120) << "the orange fireball";
+    const Vector3 cloudAt = cloud->transform()->position();
+    EXPECT_GT(Around(shot, cloudAt, 40, 30, CloudDark), 700) << "the dark cloud";
+    EXPECT_GT(Around(shot, cloud->textMesh->transform()->position(), 26, 12, White), 40) << "its white number";
+    EXPECT_GT(Around(shot, cloud->textMesh->transform()->position(), 26, 12, CloudDark), 150) << "over the cloud";
+    EXPECT_NE(boss.get(), nullptr);
+    EXPECT_GT(Around(shot, boss->transform()->position(), 40, 30, BodyRed), 300) << "beside the boss";
+    // None of these colours where nothing is.
+    EXPECT_EQ(Around(shot, Vector3(3.5f, 11.5f, 0.0f), 8, 8, FireOrange), 0);
+    EXPECT_EQ(Around(shot, Vector3(3.5f, 11.5f, 0.0f), 8, 8, IcePale), 0);
 }
 
 }  // namespace
