@@ -12,7 +12,10 @@
 #include "bosses/FurtherBoss.h"
 #include "bosses/GiantStoneBoss.h"
 #include "bosses/JackBoss.h"
+#include "engine/animation/Animation.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "framework/core/ConfigMgr.h"
 
 using namespace vt_test;
@@ -396,7 +399,8 @@ TEST_F(BeltwayTest, DestroyedBossReturnsEachBombOnceAndAPendingBlastNeverComes) 
     const int timeIdle = BeltwayBoss::TimebombPool->Count(), triggerIdle = BeltwayBoss::TriggerBombPool->Count();
     t1->Detonate();
     BossMgr::Instance()->ClearBoss();
-    App::StepSeconds(0.5, kBossDt);
+    // Past the detonation's 0.1 s, while a blast it made would still be playing.
+    App::StepSeconds(0.15, kBossDt);
     EXPECT_EQ(BeltwayBoss::TimebombPool->Count(), timeIdle + 2);
     EXPECT_EQ(BeltwayBoss::TriggerBombPool->Count(), triggerIdle + 1);
     for (auto& r : bombs) {
@@ -423,6 +427,58 @@ TEST_F(BeltwayTest, DeathClearsTheBallsWithoutCoinsOrWin) {
     EXPECT_EQ(animEnd, 1);
     EXPECT_EQ(Count(EventName::WIN), 0);
     EXPECT_NEAR(b->transform()->Find("zhadan")->localScale().x, 0.0f, 1e-4f);
+}
+
+
+TEST_F(BeltwayTest, ATriggerBombGoesOnTheTanksOrATimeBombsTouchOnly) {
+    BeltwayBoss* b = Entered();
+    ASSERT_NE(b, nullptr);
+    b->_isTimebomb = false;
+    b->_triggerBombCD = 1e9f;
+    GameObject* body = Tank();
+    body->transform()->set_position(Vector3(100.0f, 0.0f, 0.0f));
+    enum Toucher { TANK, TIMEBOMB, STRANGER };
+    struct Case {
+        Toucher who;
+        bool goes;
+    };
+    for (const Case& c : {Case{TANK, true}, Case{TIMEBOMB, true}, Case{STRANGER, false}}) {
+        const Vector3 at(2.0f, 4.0f, 0.0f);
+        auto* trigger = Place<BossSkillTriggerBomb>(b, at);
+        trigger->transform()->set_position(Vector3(2.0f, -0.5f, 0.0f));  // resting low
+        App::Step(kBossDt);
+        GameObject* stranger = nullptr;
+        const Vector3 onIt(2.0f, -0.5f, 0.0f);
+        if (c.who == TANK) {
+            body->transform()->set_position(onIt - Vector3(0.0f, 0.75f, 0.0f));
+        } else if (c.who == TIMEBOMB) {
+            auto* t = Place<BossSkillTimebomb>(b, onIt + Vector3(0.3f, 0.0f, 0.0f));
+            t->isDead = true;  // parked in place: only the trigger bomb acts
+        } else {
+            stranger = GameObject::Create("stranger");
+            stranger->transform()->set_position(onIt);
+            stranger->AddComponent<engine::SphereCollider>()->isTrigger = true;
+        }
+        App::StepSeconds(0.3, kBossDt);
+        EXPECT_EQ(Parked(trigger), c.goes) << int(c.who);
+        EXPECT_EQ(Count(EventName::LOSE), c.who == TANK ? 1 : 0) << "the tank in the blast";
+        body->transform()->set_position(Vector3(100.0f, 0.0f, 0.0f));
+        if (!c.goes) trigger->ReturnToPool();
+        for (auto r : b->Timebombs) r->GetComponent<BossSkillBomb>()->ReturnToPool();
+        if (stranger) engine::Destroy(stranger);
+        trace.clear();
+    }
+}
+
+TEST_F(BeltwayTest, AHitTintsTheBombRedForAFrame) {
+    BeltwayBoss* b = Entered();
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->_material, nullptr);
+    b->OnDamage(Vector3(0.0f), 10.0f);
+    App::Step(kBossDt);
+    EXPECT_EQ(b->_material->color(), engine::Color(1, 0, 0, 1));
+    App::Step(kBossDt);
+    EXPECT_EQ(b->_material->color(), engine::Color(1, 1, 1, 1));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -483,6 +539,41 @@ TEST_F(FurtherBossTest, GiantStoneShrinksByTenthsAndSplintersOnItsOutline) {
 TEST_F(FurtherBossTest, GiantStoneSinksAndBurstsOnceAtTheGround) { SinksAndBurstsOnce(false); }
 
 TEST_F(FurtherBossTest, GiantStoneDropsFiveTimesFartherApartWithTheFingerLifted) { SinksAndBurstsOnce(true); }
+
+
+TEST_F(FurtherBossTest, GiantStoneHitEffectTurnsToTheBulletInItsColour) {
+    auto* s = Make<GiantStoneBoss>("GiantStoneBoss", 200);
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->_hitedEffect.get());
+    ASSERT_TRUE(s->_hitedEffectPS.get());
+    EXPECT_FALSE(s->_hitedEffectPS->isPlaying()) << "made stopped";
+    const Vector3 bullet(1.0f, 11.0f, 0.0f);
+    s->PlayHited(bullet);
+    const engine::Color c = s->_hitedEffectPS->main.startColor;
+    EXPECT_NEAR(c.r, 219.0f / 255.0f, 1e-4f);
+    EXPECT_NEAR(c.g, 96.0f / 255.0f, 1e-4f);
+    EXPECT_NEAR(c.b, 84.0f / 255.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(s->_hitedEffect->transform()->localScale().x, 2.0f) << "radius 5: the largest";
+    const Vector3 p = s->_hitedEffect->transform()->position();
+    EXPECT_NEAR(p.x, bullet.x, 1e-3f);
+    EXPECT_NEAR(p.y, bullet.y, 1e-3f);
+    EXPECT_TRUE(s->_hitedEffectPS->isPlaying());
+}
+
+TEST_F(FurtherBossTest, JackFlashesRedAndPlaysItsHitClip) {
+    auto* j = Make<JackBoss>("JackBoss", 200);
+    ASSERT_NE(j, nullptr);
+    ASSERT_TRUE((EnterTo<JackBoss, JackBossIdle>(j)));
+    ASSERT_NE(j->_material, nullptr);
+    ASSERT_TRUE(j->anim.get());
+    j->OnDamage(Vector3(0.0f), 5.0f);
+    App::Step(kBossDt);
+    EXPECT_EQ(j->_material->color(), engine::Color(1, 0, 0, 1));
+    EXPECT_TRUE(j->anim->IsPlaying("Damage"));
+    App::StepSeconds(0.5, kBossDt);
+    EXPECT_EQ(j->_material->color(), engine::Color(1, 1, 1, 1));
+    EXPECT_TRUE(j->anim->IsPlaying("Idle")) << "back to idle after the hit clip";
+}
 
 // ---------------------------------------------------------------------------------------
 // Jack and dragon claw
