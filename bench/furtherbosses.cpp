@@ -148,7 +148,7 @@ void BM_GiantStoneSplinteringEveryFrame(benchmark::State& state) {
     const float max = s->MaxBlood();
     bool high = false;
     auto frame = [&] {
-        BallMgr::instance->Clear();  // room for the next splinter balls
+        BallMgr::Instance()->Clear();  // room for the next splinter balls
         high = !high;
         s->set_Blood(max * (high ? 0.85f : 0.75f));  // sizes 9 and 8 in turn
         App::Step(kDt);

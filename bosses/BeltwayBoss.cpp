@@ -65,7 +65,7 @@ void BeltwayBoss::SetBossSkill(const BeltwayBossSkillConfig* row) {
 }
 
 void BeltwayBoss::Start() {
-    SetBossSkill(further_boss::RowForStage(ConfigMgr::GetInstance()->Get<BeltwayBossSkillConfig>(),
+    SetBossSkill(further_boss::RowForStage(ConfigMgr::Instance()->Get<BeltwayBossSkillConfig>(),
                                            BattleModel::Instance()->Chapter()));
     bossState = bossPreviousState = BeltwayBossMoveToCenter::Instance();
 
@@ -285,6 +285,6 @@ void BeltwayBoss::BossDead() {
     Tweens::Move(transform(), Vector3(0.0f, 7.5f, 0.0f), 1.0f);
     if (engine::Transform* z = transform()->Find("zhadan")) Tweens::Scale(z, 0.0f, 0.5f);
     further_boss::DeathSounds(true);
-    if (BallMgr* balls = BallMgr::instance.get()) balls->Clear();
+    if (BallMgr* balls = BallMgr::Instance()) balls->Clear();
     StartCoroutine(BattleControl::TimeDelay([] { EventMgr::DispachEvent(EventName::BOSS_DEAD_ANIM_END); }, 2.0f));
 }

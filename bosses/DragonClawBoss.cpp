@@ -50,7 +50,7 @@ void DragonClawBoss::SetBossSkill(const DragonClawBossConfig* row) {
 }
 
 void DragonClawBoss::Start() {
-    SetBossSkill(further_boss::RowForStage(ConfigMgr::GetInstance()->Get<DragonClawBossConfig>(),
+    SetBossSkill(further_boss::RowForStage(ConfigMgr::Instance()->Get<DragonClawBossConfig>(),
                                            BattleModel::Instance()->Chapter()));
     bossState = bossPreviousState = DragonClawBossMoveToCenter::Instance();
     if (engine::Transform* t = transform()->Find("longzhao/tui"))

@@ -27,11 +27,11 @@ int BallQuota(int stage, const std::vector<BossConfig>& rows, const BossConfig* 
 
 int BallQuota() {
     BattleModel* m = BattleModel::Instance();
-    return BallQuota(m->Chapter(), ConfigMgr::GetInstance()->Get<BossConfig>(), m->GetBossConfig());
+    return BallQuota(m->Chapter(), ConfigMgr::Instance()->Get<BossConfig>(), m->GetBossConfig());
 }
 
 int LiveBalls() {
-    BallMgr* balls = BallMgr::instance.get();
+    BallMgr* balls = BallMgr::Instance();
     if (!balls) return 0;
     int n = 0;
     for (const auto& r : balls->balls)
@@ -40,7 +40,7 @@ int LiveBalls() {
 }
 
 BaseBall* SpawnBall(const Vector3& pos, int levelMin, int levelMax) {
-    BallMgr* balls = BallMgr::instance.get();
+    BallMgr* balls = BallMgr::Instance();
     if (!balls) return nullptr;
     BattleModel* m = BattleModel::Instance();
     const int level = levelMax > levelMin ? engine::Random::Range(levelMin, levelMax + 1) : levelMin;

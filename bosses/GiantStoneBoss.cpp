@@ -43,7 +43,7 @@ void GiantStoneBoss::SetBossSkill(const GiantStoneBossConfig* row) {
 }
 
 void GiantStoneBoss::Start() {
-    SetBossSkill(further_boss::RowForStage(ConfigMgr::GetInstance()->Get<GiantStoneBossConfig>(),
+    SetBossSkill(further_boss::RowForStage(ConfigMgr::Instance()->Get<GiantStoneBossConfig>(),
                                            BattleModel::Instance()->Chapter()));
     bossState = bossPreviousState = GiantStoneMoveToCenter::Instance();
     _giantStoneBossDebrisTemplate = ResourceMgr::Load<GameObject>("Boss/GiantStoneBossDebris");
@@ -176,7 +176,7 @@ void GiantStoneBoss::BossDead() {
     Tweens::Move(transform(), Vector3(0.0f, 7.5f, 0.0f), 1.0f);
     if (engine::Transform* t = transform()->Find("GiantStoneBoss")) Tweens::Scale(t, 0.0f, 0.5f);
     further_boss::DeathSounds(true);
-    if (BallMgr* balls = BallMgr::instance.get()) balls->Clear();
+    if (BallMgr* balls = BallMgr::Instance()) balls->Clear();
     StartCoroutine(BattleControl::TimeDelay([] { EventMgr::DispachEvent(EventName::BOSS_DEAD_ANIM_END); }, 2.0f));
 }
 

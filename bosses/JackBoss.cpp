@@ -37,7 +37,7 @@ void JackBoss::SetBossSkill(const JackBossConfig* row) {
 }
 
 void JackBoss::Start() {
-    SetBossSkill(further_boss::RowForStage(ConfigMgr::GetInstance()->Get<JackBossConfig>(),
+    SetBossSkill(further_boss::RowForStage(ConfigMgr::Instance()->Get<JackBossConfig>(),
                                            BattleModel::Instance()->Chapter()));
     bossState = bossPreviousState = JackBossMoveToCenter::Instance();
     if (engine::Transform* t = transform()->Find("nangua/skinned"))

@@ -46,7 +46,7 @@ void CountOverChapter(const std::string& id) {
     PlayerModel* record = Record();
     if (!record || record->overChapter > 4) return;
     record->overChapter += 1;
-    if (AppCallUm* um = AppCallUm::GetInstance()) um->OverChapter(record->overChapter, id);
+    if (AppCallUm* um = AppCallUm::Instance()) um->OverChapter(record->overChapter, id);
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ void SettlementModule::SetIsWin(bool value) {
     const long long seconds = GameClock::SecondsBetween(taskTime, GameClock::Now());
     TaskCheck::Get().CheckPassNode(int(seconds), model->Chapter());
     model->SetPlayerModelChapter();
-    if (AppCallUm* um = AppCallUm::GetInstance()) um->FinishLevel(id);
+    if (AppCallUm* um = AppCallUm::Instance()) um->FinishLevel(id);
     if (StageMgr* stages = StageMgr::Instance(); stages && stages->GetCurrIsMaxLevel()) CountOverChapter(id);
 }
 
@@ -121,7 +121,7 @@ void SettlementModule::ClickButton() {
             Next();
             if (stageNodeModule) stageNodeModule->SetCurrMapLevel();
             SetStartTaskTime();
-            if (AppCallUm* um = AppCallUm::GetInstance()) um->StartLevel(RunId());
+            if (AppCallUm* um = AppCallUm::Instance()) um->StartLevel(RunId());
             break;
         default:
             GotoMain(MainMenuPanel::kStage);
@@ -157,7 +157,7 @@ void SettlementModule::Revive() {
     PlayerMgr::OnReset();
     EventMgr::DispachEvent(EventName::PLAYER_RESURGENCE);
     PlayerModel* record = Record();
-    if (AppCallUm* um = AppCallUm::GetInstance()) um->ResurrectionGet(record && record->isLoginToday);
+    if (AppCallUm* um = AppCallUm::Instance()) um->ResurrectionGet(record && record->isLoginToday);
 }
 
 void SettlementModule::Next() {
@@ -168,7 +168,7 @@ void SettlementModule::Next() {
 }
 
 void SettlementModule::GotoMain(int index) {
-    if (AppCallUm* um = AppCallUm::GetInstance()) um->FailLevel(RunId());
+    if (AppCallUm* um = AppCallUm::Instance()) um->FailLevel(RunId());
     UIMgr* ui = UIMgr::Instance();
     ui->ClosePanel("BattlePanel");
     ui->OpenPanel<MainMenuPanel>(index, true);

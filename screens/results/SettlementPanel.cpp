@@ -127,7 +127,7 @@ void SettlementPanel::DrawButton(int state) {
     countdownOn_ = revive;
     countdownLeft_ = kCountdown;
     if (revive)
-        if (AppCallUm* um = AppCallUm::GetInstance()) um->ResurrectionCount();
+        if (AppCallUm* um = AppCallUm::Instance()) um->ResurrectionCount();
 }
 
 int SettlementPanel::CountdownValue() const { return int(std::ceil(countdownLeft_ - 1e-4f)); }

@@ -21,6 +21,10 @@ using engine::Vector3;
 
 namespace {
 
+// The finger works the field above the HUD's bottom controls (the skill icon); the tank follows
+// its sideways movement wherever it presses.
+constexpr float kFingerY = 3.0f;
+
 class BossBattleTest : public BossTest {
 protected:
     void SetUp() override {
@@ -50,7 +54,7 @@ protected:
     void FingerDown() {
         fingerX = Tank()->transform()->position().x;
         InputScript s;
-        s.Press(Screen(fingerX, 1.0f));
+        s.Press(Screen(fingerX, kFingerY));
         ScriptedInput::Play(s);
         App::Step(kBossDt);
     }
@@ -78,7 +82,9 @@ protected:
     // before its death; lifts the finger, or puts it back down where the tank is.
     void HoldFireUntilTheFireBalls() {
         HelmetBoss* boss = Boss();
-        const bool hold = boss && boss->isRage && fireballs < 4 && model->gameState == GAME_STATE::PLAYING;
+        // Never while a fireball falls: the tank must be free to step aside.
+        const bool hold = boss && boss->isRage && fireballs < 4 && Falling().empty() &&
+                          model->gameState == GAME_STATE::PLAYING;
         if (hold == fingerUp) return;
         fingerUp = hold;
         if (hold) {
@@ -88,7 +94,7 @@ protected:
         } else if (Tank()) {
             fingerX = Tank()->transform()->position().x;
             InputScript s;
-            s.Press(Screen(fingerX, 1.0f));
+            s.Press(Screen(fingerX, kFingerY));
             ScriptedInput::Play(s);
         }
     }
@@ -115,19 +121,35 @@ protected:
             toward = dodge ? (mx < 0.0f ? mx + 4.5f : mx - 4.5f) : mx;
             ++markerFrames;
         }
-        for (BossSkillBlastFireBall* f : Falling()) {
+        const std::vector<BossSkillBlastFireBall*> falling = Falling();
+        bool fireNear = false;
+        for (BossSkillBlastFireBall* f : falling) {
             const float fx = f->transform()->position().x;
             if (fire == Fire::StandUnder) {
                 // Under it for its last moments; out of the balls' way before that.
                 if (f->transform()->position().y < 5.0f) toward = fx;
             }
-            else if (std::fabs(fx - tx) < 2.6f) toward = fx > tx ? fx - 3.2f : fx + 3.2f;
+            fireNear |= std::fabs(fx - tx) < 2.6f;
             ++fireFrames;
+        }
+        if (fire == Fire::Dodge && fireNear) {
+            // Several may fall at once: the place farthest from every one of them, the nearest
+            // such place to the tank on ties.
+            float best = tx, bestGap = -1.0f;
+            for (float x = -3.8f; x <= 3.8f; x += 0.1f) {
+                float gap = 1e9f;
+                for (BossSkillBlastFireBall* f : falling) gap = std::min(gap, std::fabs(f->transform()->position().x - x));
+                if (gap > bestGap + 1e-4f || (std::fabs(gap - bestGap) <= 1e-4f && std::fabs(x - tx) < std::fabs(best - tx))) {
+                    best = x;
+                    bestGap = gap;
+                }
+            }
+            toward = best;
         }
         const float step = std::clamp(std::clamp(toward, -3.8f, 3.8f) - tx, -0.25f, 0.25f);
         fingerX += step;
         InputScript s;
-        s.MoveTo(Screen(fingerX, 1.0f));
+        s.MoveTo(Screen(fingerX, kFingerY));
         ScriptedInput::Play(s);
     }
     HelmetBoss* Boss() {

@@ -43,7 +43,7 @@ protected:
         StartStage(110);
         StageMgr::Instance()->StopAllCoroutines();
         StageMgr::Instance()->waveState = WaveState::NULL_;
-        BallMgr::instance->Clear();
+        BallMgr::Instance()->Clear();
         BodyAt(2.0f);
         trace.clear();
     }

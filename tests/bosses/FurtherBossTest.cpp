@@ -31,7 +31,7 @@ TEST(FurtherBossKit, BallQuotaRow) {
     for (int i = 0; i < 25; ++i) rows25[size_t(i)].ballCount = 100 + i;
     BossConfig own;
     own.ballCount = 5;
-    const std::vector<BossConfig>& real = ConfigMgr::GetInstance()->Get<BossConfig>();
+    const std::vector<BossConfig>& real = ConfigMgr::Instance()->Get<BossConfig>();
     struct Case {
         int stage;
         const std::vector<BossConfig>* rows;
@@ -112,7 +112,7 @@ protected:
         stage->StopAllCoroutines();
         stage->waveState = WaveState::NULL_;
         stage->waveCount = 1;
-        BallMgr::instance->Clear();
+        BallMgr::Instance()->Clear();
         BuffMgr::AddBuff("ShieldBuff");  // the balls around must not end the battle
         GameObject* o = BossMgr::Instance()->CreateBoss(name, Vector3(0.0f, 14.0f, 0.0f), blood);
         if (!o) return nullptr;
@@ -163,7 +163,7 @@ protected:
     }
     std::vector<BaseBall*> BallsAfter(size_t first) {
         std::vector<BaseBall*> out;
-        for (size_t i = first; i < BallMgr::instance->balls.size(); ++i) out.push_back(BallMgr::instance->balls[i].get());
+        for (size_t i = first; i < BallMgr::Instance()->balls.size(); ++i) out.push_back(BallMgr::Instance()->balls[i].get());
         return out;
     }
 };
@@ -504,7 +504,7 @@ TEST_F(FurtherBossTest, GiantStoneShrinksByTenthsAndSplintersOnItsOutline) {
         {59, 3, {{0.0f, -4.0f}}},
     };
     for (const Hit& h : hits) {
-        const size_t first = BallMgr::instance->balls.size();
+        const size_t first = BallMgr::Instance()->balls.size();
         const Vector3 p = s->transform()->position();
         s->OnDamage(Vector3(0.0f), s->Blood() - h.to);
         EXPECT_EQ(s->Blood(), h.to);
@@ -587,7 +587,7 @@ TEST_F(FurtherBossTest, JackFansBallsUpToItsQuota) {
     j->_createBallCD = 0.5f;
     j->_createBallTime = 0.0f;
     Fill(3);
-    const size_t first = BallMgr::instance->balls.size();
+    const size_t first = BallMgr::Instance()->balls.size();
     const Vector3 p = j->transform()->position();
     ASSERT_TRUE(StepUntil([] { return Live() == 5; }, 2.0));
     auto made = BallsAfter(first);
@@ -601,7 +601,7 @@ TEST_F(FurtherBossTest, JackFansBallsUpToItsQuota) {
     ASSERT_TRUE(StepUntil([j] { return j->bossState == JackBossIdle::Instance() && j->canStateUpdate; }, 1.0));
     EXPECT_LT(j->_createBallTime, 0.1f) << "the timer restarts at the routine's end";
     App::StepSeconds(2.0, kBossDt);
-    EXPECT_EQ(BallMgr::instance->balls.size(), first + 2) << "at the quota none";
+    EXPECT_EQ(BallMgr::Instance()->balls.size(), first + 2) << "at the quota none";
 }
 
 TEST_F(FurtherBossTest, DragonClawFollowsTheRootThenStampsUpToItsQuota) {
@@ -619,14 +619,14 @@ TEST_F(FurtherBossTest, DragonClawFollowsTheRootThenStampsUpToItsQuota) {
         int live, quota, perStamp, spawned;
     };
     for (const Case& c : {Case{4, 6, 3, 2}, Case{6, 6, 3, 0}}) {
-        BallMgr::instance->Clear();
+        BallMgr::Instance()->Clear();
         Fill(c.live);
         d->_createBallCount = c.quota;
         d->_treadCreateBallCount = c.perStamp;
         d->_treadCreateBallLevelMin = d->_treadCreateBallLevelMax = 1;
         d->_isTread = true;
         d->_treadCD = 0.0f;
-        const size_t first = BallMgr::instance->balls.size();
+        const size_t first = BallMgr::Instance()->balls.size();
         const float h = d->transform()->position().y;
         App::Step(kBossDt);
         ASSERT_EQ(d->bossState, DragonClawBossTread::Instance());
@@ -645,7 +645,7 @@ TEST_F(FurtherBossTest, WithoutAStageRowNothingSpawnsNoBombsButTheStoneStillSink
     model->chapter = 4242;  // no row of any boss list
     StageMgr::Instance()->StopAllCoroutines();
     StageMgr::Instance()->waveState = WaveState::NULL_;
-    BallMgr::instance->Clear();
+    BallMgr::Instance()->Clear();
     BuffMgr::AddBuff("ShieldBuff");
     GameObject* o = BossMgr::Instance()->CreateBoss("BeltwayBoss", Vector3(0.0f, 14.0f, 0.0f), 100);
     App::Step(kBossDt);

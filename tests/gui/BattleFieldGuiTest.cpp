@@ -16,6 +16,7 @@
 #include "engine/core/StaticResets.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"
+#include "engine/ui/Canvas.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "framework/camera/TaskelMergeMesh.h"
@@ -69,6 +70,8 @@ TEST_F(BattleFieldGui, GroundUnderTheTankAndTheHallBehindTheField) {
     ASSERT_TRUE(model->playerModel);
     for (int i = 0; i < 90; ++i) App::Step(1.0 / 60.0);
     UIMgr::Instance()->ClosePanel();  // the main menu over the field
+    // The screens are not looked at here: the HUD's corner controls would cover ground samples.
+    GameObject::Find("UILayer")->GetComponent<engine::Canvas>()->set_enabled(false);
 
     GameObject* field = GameObject::Find("BattleField");
     ASSERT_NE(field, nullptr);

@@ -175,7 +175,7 @@ TEST_F(BossGui, HazardsShowBesideTheBossInTheirColours) {
     StageMgr::Instance()->StopAllCoroutines();
     StageMgr::Instance()->waveState = WaveState::NULL_;
     StageMgr::Instance()->waveCount = 1;
-    BallMgr::instance->Clear();
+    BallMgr::Instance()->Clear();
     GameObject* o = BossMgr::Instance()->CreateBoss("HelmetBoss", Vector3(0.0f, 14.0f, 0.0f), 2468);
     ASSERT_NE(o, nullptr);
     Ref<HelmetBoss> boss = o->GetComponent<HelmetBoss>();

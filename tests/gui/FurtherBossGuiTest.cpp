@@ -86,7 +86,7 @@ protected:
     template <class T>
     T* Place(const char* name) {
         BossMgr::Instance()->ClearBoss();
-        BallMgr::instance->Clear();
+        BallMgr::Instance()->Clear();
         GameObject* o = BossMgr::Instance()->CreateBoss(name, Vector3(0.0f, 14.0f, 0.0f), 100000);
         EXPECT_NE(o, nullptr) << name;
         Step();
@@ -167,13 +167,13 @@ TEST_F(FurtherBossGui, EachFurtherBossStandsOnStage110InItsOwnColours) {
         j->_createBallCount = 3;
         j->_createBallCD = 0.6f;
         j->_isCreateBall = true;
-        for (int i = 0; i < 120 && BallMgr::instance->balls.size() < 3; ++i) Step();
-        ASSERT_EQ(BallMgr::instance->balls.size(), 3u);
+        for (int i = 0; i < 120 && BallMgr::Instance()->balls.size() < 3; ++i) Step();
+        ASSERT_EQ(BallMgr::Instance()->balls.size(), 3u);
         Step(3);
         Bitmap img = Shot();
         const Vector3 at = j->transform()->position();
         EXPECT_GT(Around(img, at, 60, 45, PumpkinOrange), 1500) << "the pumpkin head";
-        for (auto& r : BallMgr::instance->balls)
+        for (auto& r : BallMgr::Instance()->balls)
             EXPECT_LT(Around(img, r->transform()->position(), 10, 10, PumpkinOrange), 200) << "the balls are balls";
     }
 

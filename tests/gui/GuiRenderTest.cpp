@@ -461,11 +461,11 @@ TEST(GuiRunner, TheRunnerWritesAScreenshotOfItsStartScene) {
     EXPECT_EQ(img.width, 540);
     EXPECT_EQ(img.height, 960);
     // Not blank: the start scene's camera clears to its background colour #2B3A55, seen in the
-    // sky above the battle field's hall.
+    // sky above the battle field's hall and below the HUD's stage bar.
     size_t dark = 0;
     for (size_t i = 0; i < img.pixels.size(); i += 4) dark += img.pixels[i] + img.pixels[i + 1] + img.pixels[i + 2] == 0;
     EXPECT_LT(dark, img.pixels.size() / 4);
-    const uint8_t* mid = &img.pixels[(size_t(900) * 540 + 270) * 4];
+    const uint8_t* mid = &img.pixels[(size_t(640) * 540 + 270) * 4];
     EXPECT_EQ(int(mid[0]), 0x2B);
     EXPECT_EQ(int(mid[1]), 0x3A);
     EXPECT_EQ(int(mid[2]), 0x55);

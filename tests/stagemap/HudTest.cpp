@@ -103,9 +103,9 @@ TEST_F(HudTest, TheBarFillsByDeathsAndInBossStagesByBossDamage) {
 }
 
 TEST_F(HudTest, TheStarCreditsTheBallsEnergyWhenItLands) {
-    ASSERT_TRUE(BallMgr::instance);
-    ASSERT_FALSE(BallMgr::instance->balls.empty());
-    BaseBall* ball = BallMgr::instance->balls[0].get();
+    ASSERT_TRUE(BallMgr::Instance());
+    ASSERT_FALSE(BallMgr::Instance()->balls.empty());
+    BaseBall* ball = BallMgr::Instance()->balls[0].get();
     ball->dragEnergy = 2;
     SkillMgr* skills = SkillMgr::Instance();
     ASSERT_NE(skills, nullptr);

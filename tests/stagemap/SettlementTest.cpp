@@ -196,9 +196,9 @@ TEST_F(SettlementTest, AWinBanksTheGoldOnceAndTheNextStageStartsAtOnce) {
 
 TEST_F(SettlementTest, ADiamondReviveKeepsTheFieldAndStopsTheCountdown) {
     StartFromMap();
-    ASSERT_TRUE(BallMgr::instance);
-    ASSERT_FALSE(BallMgr::instance->balls.empty());
-    Ref<GameObject> ball(BallMgr::instance->balls[0]->gameObject());
+    ASSERT_TRUE(BallMgr::Instance());
+    ASSERT_FALSE(BallMgr::Instance()->balls.empty());
+    Ref<GameObject> ball(BallMgr::Instance()->balls[0]->gameObject());
     const Vector3 at = ball->transform()->position();
     Record().diamond = 25;
     Lose();
@@ -208,7 +208,7 @@ TEST_F(SettlementTest, ADiamondReviveKeepsTheFieldAndStopsTheCountdown) {
     PressEnd();
     EXPECT_EQ(Record().diamond, 15);
     EXPECT_EQ(State(), GAME_STATE::PLAYING);
-    EXPECT_NE(BuffMgr::instance ? BuffMgr::instance->buffDict.count("ShieldBuff") : 0u, 0u);
+    EXPECT_NE(BuffMgr::Instance() ? BuffMgr::Instance()->buffDict.count("ShieldBuff") : 0u, 0u);
     ASSERT_TRUE(ball.get());
     EXPECT_TRUE(ball->activeInHierarchy()) << "the balls stay";
     EXPECT_LT(glm::length(ball->transform()->position() - at), 50.0f);
