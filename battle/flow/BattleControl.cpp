@@ -199,6 +199,8 @@ void BattleControl::Win() {
 void BattleControl::PickingUpGold() {
     BattleControl::SetGameState(GAME_STATE::HOME);
     if (SettlementResult* settlement = Settlement()) settlement->SetIsWin(true);
+    // The win's own save went before the boss's coins were banked.
+    EventMgr::DispachEvent(EventName::SAVE_GAME);
 }
 
 void BattleControl::OnLose(const EventArg&) { Lose(); }

@@ -179,8 +179,11 @@ public:
         listenersAtTimer = EventMgr::HandlerCount(EventName::START_CHAPTER);
         co_await WaitUntil(&GameControl::IsDirectorReady);
         handOver = Time::timeAsDouble();
-        startListeners = EventMgr::HandlerCount(EventName::START_CHAPTER);
-        carListeners = EventMgr::HandlerCount(EventName::UPDATE_CAR);
+        // The director's own handlers: the HUD, once open, listens to the stage start too.
+        GameObject* host = GameObject::Find("GameControl");
+        const BattleControl* director = host ? host->GetComponent<BattleControl>() : nullptr;
+        startListeners = EventMgr::HandlerCount(EventName::START_CHAPTER, director);
+        carListeners = EventMgr::HandlerCount(EventName::UPDATE_CAR, director);
     }
 };
 VT_REGISTER_COMPONENT(LoadingGate)
