@@ -172,10 +172,14 @@ TEST_F(HomePanelTest, PauseActsOnlyWhilePlaying) {
     p->ClickPause();
     EXPECT_EQ(model->gameState, GAME_STATE::HOME);
     EXPECT_EQ(Sounds("btnAudio"), 0);
+    EXPECT_EQ(UIMgr::Instance()->CanvasTransform()->Find("PausePanel"), nullptr);
     BattleControl::SetGameState(GAME_STATE::PLAYING);
     p->ClickPause();
     EXPECT_EQ(model->gameState, GAME_STATE::PAUSE);
     EXPECT_EQ(Sounds("btnAudio"), 1);
+    Transform* pause = UIMgr::Instance()->CanvasTransform()->Find("PausePanel");
+    ASSERT_NE(pause, nullptr) << "the pause panel opened";
+    EXPECT_TRUE(pause->gameObject()->activeSelf());
 }
 
 TEST_F(HomePanelTest, SettingsFoldOutAndIn) {
