@@ -4,6 +4,7 @@
 
 #include "BoardFixture.h"
 #include "engine/ui/RectTransform.h"
+#include "screens/board/CarShopPanel.h"
 #include "screens/board/GroupGuidePanel.h"
 
 using namespace engine;
@@ -66,6 +67,33 @@ TEST_F(BoardGuideFlowTest, ANewPlayerAddsMergesAndPlaysThroughTheHole) {
     EXPECT_TRUE(g->isTurn || g->isPlay) << "the camera swings to the battle";
     Run(3.0);
     EXPECT_EQ(Heard(EventName::START_CHAPTER), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The car shop over the real board: a purchase lands in the first empty slot.
+class BoardShopFlowTest : public vt_test::BoardTest {};
+
+TEST_F(BoardShopFlowTest, APurchaseFillsTheFirstEmptySlot) {
+    Prepare({5, 0, 3, 0, 2, 2, 2, 2, 2, 2, 2, 2}, 9, false);
+    g->GoCarShop();
+    Run(0.6);
+    Transform* t = UIMgr::Instance()->CanvasTransform()->Find("CarShopPanel");
+    ASSERT_NE(t, nullptr);
+    CarShopPanel* shop = t->gameObject()->GetComponent<CarShopPanel>();
+    ASSERT_EQ(shop->itemList.size(), 25u);
+    CarShopItem* row = shop->itemList[2].get();
+    Record().gold = row->CalculateCost();
+    heard.clear();
+    row->OnBuy();
+    EXPECT_EQ(Slots(), (std::vector<int>{5, 3, 3, 0, 2, 2, 2, 2, 2, 2, 2, 2}));
+    EXPECT_EQ(Record().gold, 0);
+    EXPECT_TRUE(g->carDatas[1].carObject) << "the tank stands on the board";
+    EXPECT_EQ(Heard(EventName::SAVE_GAME), 1);
+    EXPECT_EQ(Tips("Purchases completed"), 1);
+    EXPECT_FALSE(PanelOpen("MaxUpPanel")) << "a bought tank is never a new top level";
 }
 
 }  // namespace

@@ -256,10 +256,17 @@ TEST_F(HomePanelTest, BoardHandlersNeedABoard) {
     EventMgr::DispachEvent(EventName::SHOE_WELFARE, 2);
     EXPECT_EQ(TextOf(p->text_welfare), "2 times falling");
 
+    board->upAddCount = 5;
     EventMgr::DispachEvent(EventName::OPEN_FREEUP, 23);
     EXPECT_TRUE(Shown(p->upPanel));
     EXPECT_EQ(TextOf(p->text_carOld), "Lv.23");
+    EXPECT_EQ(TextOf(p->text_carNew), "Lv.25") << "capped at the top level";
     ASSERT_TRUE(p->img_carOld);
+    ASSERT_TRUE(p->img_carNew);
+    GameObject* oldPicture = p->img_carOld.get();
+    EventMgr::DispachEvent(EventName::OPEN_FREEUP, 4);
+    EXPECT_EQ(TextOf(p->text_carNew), "Lv.9");
+    EXPECT_NE(p->img_carOld.get(), oldPicture) << "the pictures are replaced";
     p->OnFree();
     EXPECT_EQ(AndroidCallGame::adsEventType, 3);
     EXPECT_EQ(shows, 1) << "asked without a readiness check";
