@@ -101,11 +101,11 @@ void PhysicsWorld::ColliderGone(Collider* c, bool notify) {
         auto toSelf = [&](Component& r) { r.OnTriggerExit(*otherRef.get()); };
         auto toOther = [&](Component& r) { r.OnTriggerExit(*self.get()); };
         if (isLo) {
-            Deliver(c, toSelf, alive);
-            Deliver(otherRef.get(), toOther, alive);
+            Deliver(c, kTriggerExit, toSelf, alive);
+            Deliver(otherRef.get(), kTriggerExit, toOther, alive);
         } else {
-            Deliver(otherRef.get(), toOther, alive);
-            Deliver(c, toSelf, alive);
+            Deliver(otherRef.get(), kTriggerExit, toOther, alive);
+            Deliver(c, kTriggerExit, toSelf, alive);
         }
     }
 }
@@ -116,16 +116,26 @@ bool PhysicsWorld::Usable(const Shape& s) {
     return std::fabs(s.center.x) <= L && std::fabs(s.center.y) <= L && std::fabs(s.center.z) <= L;
 }
 
+uint8_t PhysicsWorld::ListenOf(const Collider* c) {
+    GameObject* go = c->gameObject();
+    uint8_t m = go->triggerCallbacks();
+    Rigidbody* body = c->attachedRigidbody();
+    if (body && body->gameObject() != go) m |= body->gameObject()->triggerCallbacks();
+    return m;
+}
+
 void PhysicsWorld::TestPair(uint32_t a, uint32_t b) {
+    // The cheap filters first. A pair no receiver of either side hears of is not tracked;
+    // RecoverQuietContacts mends that when one side begins to listen.
+    const Proxy& pa = proxies_[a];
+    const Proxy& pb = proxies_[b];
+    if (!(pa.trigger || pb.trigger) || pa.owner == pb.owner || !(pa.listen | pb.listen)) return;
+    if (!(layerRows[pa.layer] & (1u << pb.layer))) return;
     // The bounds were grown by half the tolerance each, so touching within it passes.
     const Bounds& x = bounds_[a];
     const Bounds& y = bounds_[b];
     if (x.lo0 > y.hi0 || y.lo0 > x.hi0 || x.lo1 > y.hi1 || y.lo1 > x.hi1 || x.lo2 > y.hi2 || y.lo2 > x.hi2)
         return;
-    const Proxy& pa = proxies_[a];
-    const Proxy& pb = proxies_[b];
-    if (!(pa.trigger || pb.trigger) || pa.owner == pb.owner) return;
-    if (!(layerRows[pa.layer] & (1u << pb.layer))) return;
     ++stats.candidatePairs;
     if (!geometry::Overlap(pa.shape, pb.shape)) return;
     uint32_t lo = a < b ? a : b, hi = a < b ? b : a;
@@ -265,8 +275,13 @@ void PhysicsWorld::Step() {
 
     // Shapes of this step, in registration order.
     Compact();
+    RecoverQuietContacts();
     proxies_.clear();
+    stepAttach_ = GameObject::attachCount();
+    stepHierarchy_ = Transform::hierarchyVersion();
+    stepBodies_ = bodyEpoch_;
     for (Collider* c : colliders_) {
+        c->proxy_ = UINT32_MAX;
         GameObject* go = c->gameObject();
         if (!go || go->isDestroying()) continue;
         Proxy p;
@@ -278,6 +293,9 @@ void PhysicsWorld::Step() {
         p.seq = c->seq_;
         p.layer = go->layer();
         p.trigger = c->isTrigger;
+        p.listen = ListenOf(c);
+        c->listen_ = p.listen;
+        c->proxy_ = uint32_t(proxies_.size());
         proxies_.push_back(p);
     }
     stats.colliders = int(proxies_.size());
@@ -327,6 +345,56 @@ void PhysicsWorld::Step() {
     stepping_ = false;
 }
 
+// A collider whose receivers handled no contact had its pairs with other such colliders left
+// untracked. When it begins to listen (a component added, a move under a listening body), the
+// pairs that overlapped in the last step are taken as begun then, so the newcomer hears
+// stays and exits as it would have had they been tracked all along.
+void PhysicsWorld::RecoverQuietContacts() {
+    const size_t n = proxies_.size();
+    auto lastShape = [&](const Collider* c) {
+        return c->proxy_ < n && proxies_[c->proxy_].collider == c && proxies_[c->proxy_].seq == c->seq_;
+    };
+    flipped_.clear();
+    for (Collider* c : colliders_) {
+        if (c->listen_ != 0 || !lastShape(c)) continue;
+        GameObject* go = c->gameObject();
+        if (!go || go->isDestroying()) continue;
+        if (ListenOf(c) != 0) flipped_.push_back(c->proxy_);
+    }
+    if (flipped_.empty()) return;
+    // The proxies of colliders still registered (the others' pointers may be stale).
+    oldLive_.assign(n, 0);
+    for (Collider* c : colliders_)
+        if (lastShape(c)) oldLive_[c->proxy_] = 1;
+    for (uint32_t f : flipped_) oldLive_[f] = 2;
+    recovered_.clear();
+    for (uint32_t f : flipped_) {
+        const Proxy& pa = proxies_[f];
+        for (uint32_t q = 0; q < n; ++q) {
+            if (q == f || !oldLive_[q]) continue;
+            const Proxy& pb = proxies_[q];
+            if (pb.listen) continue;                     // a tracked pair
+            if (oldLive_[q] == 2 && q < f) continue;     // both began: once
+            if (!(pa.trigger || pb.trigger) || pa.owner == pb.owner) continue;
+            if (!(layerRows[pa.layer] & (1u << pb.layer))) continue;
+            if (!geometry::BoundsOverlap(pa.shape, pb.shape) || !geometry::Overlap(pa.shape, pb.shape)) continue;
+            const Proxy& lo = pa.seq < pb.seq ? pa : pb;
+            const Proxy& hi = pa.seq < pb.seq ? pb : pa;
+            recovered_.push_back({(uint64_t(lo.seq) << 32) | hi.seq, lo.collider, hi.collider, State::Stay, true, false});
+        }
+    }
+    if (recovered_.empty()) return;
+    // Sorted by key: an ended contact of the same pair is replaced, the others join.
+    auto byKey = [](const Contact& a, const Contact& b) { return a.key < b.key; };
+    size_t oldEnd = contacts_.size();
+    for (const Contact& r : recovered_) {
+        auto it = std::lower_bound(contacts_.begin(), contacts_.begin() + std::ptrdiff_t(oldEnd), r, byKey);
+        if (it != contacts_.begin() + std::ptrdiff_t(oldEnd) && it->key == r.key) *it = r;
+        else contacts_.push_back(r);
+    }
+    std::sort(contacts_.begin(), contacts_.end(), byKey);
+}
+
 void PhysicsWorld::Dispatch(size_t k, State pass) {
     Contact& ct = contacts_[k];
     if (pass == State::Exit) {
@@ -344,18 +412,22 @@ void PhysicsWorld::Dispatch(size_t k, State pass) {
     // Both stay valid while the contact is not dead, which every call re-checks.
     Collider* lo = ct.lo;
     Collider* hi = ct.hi;
+    // Enters and stays come from pairs of this step, whose listening is known; exits may
+    // involve colliders that took no part in it, so they always walk the receivers.
     switch (pass) {
         case State::Enter:
-            if (DeliverInStep(lo, k, pass, [hi](Component& r) { r.OnTriggerEnter(*hi); }))
-                DeliverInStep(hi, k, pass, [lo](Component& r) { r.OnTriggerEnter(*lo); });
+            if (Quiet(ct, kTriggerEnter)) break;
+            if (DeliverInStep(lo, k, pass, kTriggerEnter, [hi](Component& r) { r.OnTriggerEnter(*hi); }))
+                DeliverInStep(hi, k, pass, kTriggerEnter, [lo](Component& r) { r.OnTriggerEnter(*lo); });
             break;
         case State::Stay:
-            if (DeliverInStep(lo, k, pass, [hi](Component& r) { r.OnTriggerStay(*hi); }))
-                DeliverInStep(hi, k, pass, [lo](Component& r) { r.OnTriggerStay(*lo); });
+            if (Quiet(ct, kTriggerStay)) break;
+            if (DeliverInStep(lo, k, pass, kTriggerStay, [hi](Component& r) { r.OnTriggerStay(*hi); }))
+                DeliverInStep(hi, k, pass, kTriggerStay, [lo](Component& r) { r.OnTriggerStay(*lo); });
             break;
         case State::Exit:
-            if (DeliverInStep(lo, k, pass, [hi](Component& r) { r.OnTriggerExit(*hi); }))
-                DeliverInStep(hi, k, pass, [lo](Component& r) { r.OnTriggerExit(*lo); });
+            if (DeliverInStep(lo, k, pass, kTriggerExit, [hi](Component& r) { r.OnTriggerExit(*hi); }))
+                DeliverInStep(hi, k, pass, kTriggerExit, [lo](Component& r) { r.OnTriggerExit(*lo); });
             break;
     }
 }
