@@ -142,9 +142,11 @@ void PhysicsWorld::TestPair(uint32_t a, uint32_t b) {
     pairs_.push_back({(uint64_t(proxies_[lo].seq) << 32) | proxies_[hi].seq, lo, hi});
 }
 
-// A uniform grid over the two axes along which the shapes spread most. Each shape goes in
-// every cell its bounds cover; a pair is tested only in the cell where the overlap of their
-// bounds begins, so once. Shapes covering many cells are tested against all instead.
+// A uniform grid over the two axes along which the shapes spread most, holding the listening
+// shapes only: a pair where neither side listens is never tracked, so the quiet shapes (the
+// many bullets) only look up the cells they cover. A pair is tested only in the cell where
+// the overlap of their cell ranges begins, so once. Shapes covering many cells are tested
+// against all instead.
 void PhysicsWorld::BroadPhase() {
     pairs_.clear();
     large_.clear();
@@ -176,15 +178,17 @@ void PhysicsWorld::BroadPhase() {
         Bounds b{s.min[axis[0]] - half, s.max[axis[0]] + half, s.min[axis[1]] - half,
                  s.max[axis[1]] + half, s.min[axis[2]] - half, s.max[axis[2]] + half};
         bounds_.push_back(b);
-        scratch_.push_back(std::max(b.hi0 - b.lo0, b.hi1 - b.lo1));
+        if (p.listen) scratch_.push_back(std::max(b.hi0 - b.lo0, b.hi1 - b.lo1));
     }
-    // Cells twice the median size: most shapes cover one to four cells.
-    std::nth_element(scratch_.begin(), scratch_.begin() + std::ptrdiff_t(n / 2), scratch_.end());
-    const float h = std::max(2.0f * scratch_[n / 2], 1e-3f);
+    const size_t listening = scratch_.size();
+    if (listening == 0) return;  // nothing can report
+    // Cells twice the median listening size: most of them cover one to four cells.
+    std::nth_element(scratch_.begin(), scratch_.begin() + std::ptrdiff_t(listening / 2), scratch_.end());
+    const float h = std::max(2.0f * scratch_[listening / 2], 1e-3f);
     const float inv = 1.0f / h;
     constexpr float kMaxCells = 64.0f;
 
-    // Count the entries, then place them grouped by bucket (a counting sort).
+    // Count the listening entries, then place them grouped by bucket (a counting sort).
     size_t entries = 0;
     ranges_.clear();
     for (uint32_t i = 0; i < n; ++i) {
@@ -198,13 +202,14 @@ void PhysicsWorld::BroadPhase() {
             continue;
         }
         ranges_.push_back({int32_t(fu0), int32_t(fu1), int32_t(fv0), int32_t(fv1)});
-        entries += size_t(count);
+        if (proxies_[i].listen) entries += size_t(count);
     }
     // Cells are numbered directly when the occupied area is small (the usual field), else
     // hashed into a table twice the number of entries.
     int32_t umin = INT32_MAX, umax = INT32_MIN, vmin = INT32_MAX, vmax = INT32_MIN;
-    for (const CellRange& r : ranges_) {
-        if (r.u1 < r.u0) continue;
+    for (uint32_t i = 0; i < n; ++i) {
+        const CellRange& r = ranges_[i];
+        if (r.u1 < r.u0 || !proxies_[i].listen) continue;
         umin = std::min(umin, r.u0);
         umax = std::max(umax, r.u1);
         vmin = std::min(vmin, r.v0);
@@ -225,6 +230,7 @@ void PhysicsWorld::BroadPhase() {
     };
     bucketStart_.assign(buckets + 1, 0);
     for (uint32_t i = 0; i < n; ++i) {
+        if (!proxies_[i].listen) continue;
         const CellRange& r = ranges_[i];
         for (int32_t u = r.u0; u <= r.u1; ++u)
             for (int32_t v = r.v0; v <= r.v1; ++v) ++bucketStart_[bucketOf(u, v) + 1];
@@ -232,6 +238,7 @@ void PhysicsWorld::BroadPhase() {
     for (size_t i = 1; i <= buckets; ++i) bucketStart_[i] += bucketStart_[i - 1];
     cells_.resize(entries);
     for (uint32_t i = 0; i < n; ++i) {
+        if (!proxies_[i].listen) continue;
         const CellRange& r = ranges_[i];
         for (int32_t u = r.u0; u <= r.u1; ++u)
             for (int32_t v = r.v0; v <= r.v1; ++v) cells_[bucketStart_[bucketOf(u, v)]++] = {u, v, i};
@@ -253,6 +260,25 @@ void PhysicsWorld::BroadPhase() {
             }
         }
         begin = end;
+    }
+    // The quiet shapes against the listening ones in the cells they cover.
+    for (uint32_t i = 0; i < n; ++i) {
+        if (proxies_[i].listen) continue;
+        const CellRange& r = ranges_[i];
+        for (int32_t u = r.u0; u <= r.u1; ++u) {
+            if (direct && (u < umin || u > umax)) continue;
+            for (int32_t v = r.v0; v <= r.v1; ++v) {
+                if (direct && (v < vmin || v > vmax)) continue;
+                uint32_t k = bucketOf(u, v);
+                for (size_t x = k ? bucketStart_[k - 1] : 0, end = bucketStart_[k]; x < end; ++x) {
+                    const Cell& c = cells_[x];
+                    if (c.u != u || c.v != v) continue;
+                    const CellRange& rc = ranges_[c.proxy];
+                    if (std::max(r.u0, rc.u0) != u || std::max(r.v0, rc.v0) != v) continue;
+                    TestPair(i, c.proxy);
+                }
+            }
+        }
     }
     // Large shapes against everything (each pair of large ones once).
     for (size_t a = 0; a < large_.size(); ++a) {

@@ -1,6 +1,10 @@
 // Contacts go only to the components whose class handles them, and pairs no receiver hears of
 // are not tracked: what a listener hears must stay as if every pair were tracked.
+#include <algorithm>
+#include <random>
+
 #include "PhysicsFixture.h"
+#include "engine/physics/Geometry.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace vt_test {
@@ -88,6 +92,41 @@ INSTANTIATE_TEST_SUITE_P(Sides, EnterOnlyListener,
                                            EnterCase{"BodyObjectFirst", true, true},
                                            EnterCase{"BodyObjectSecond", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsListeners, MixedCrowdFindsEveryHeardPairOnce) {
+    // Small quiet shapes among fewer listening ones of many sizes, a few huge ones of each
+    // kind: every overlapping pair with a listener is heard, once per listening side.
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> pos(-10.0f, 10.0f), size(0.05f, 1.5f), depth(-0.3f, 0.3f);
+    std::vector<GameObject*> all;
+    std::vector<bool> listens;
+    for (int i = 0; i < 240; ++i) {
+        bool heard = i % 4 == 0;
+        bool huge = i % 53 == 7;
+        GameObject* go = Make("o" + std::to_string(i), {pos(rng), pos(rng), depth(rng)});
+        float s = huge ? 25.0f : (heard ? size(rng) : size(rng) * 0.3f);
+        if (i % 3 == 0) AddBox(go, {s, s * 0.7f, s});
+        else AddSphere(go, s * 0.5f);
+        if (heard) go->AddComponent<EnterOnly>();
+        all.push_back(go);
+        listens.push_back(heard);
+    }
+    Physics::Simulate();
+    Seq heard = TakeLog();
+    Seq expected;
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = 0; j < all.size(); ++j) {
+            if (i == j || !listens[i]) continue;
+            auto a = all[i]->GetComponent<Collider>()->WorldShape();
+            auto b = all[j]->GetComponent<Collider>()->WorldShape();
+            if (geometry::BoundsOverlap(a, b) && geometry::Overlap(a, b))
+                expected.push_back("enter " + all[i]->name() + "<-" + all[j]->name());
+        }
+    std::sort(heard.begin(), heard.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_GT(expected.size(), 50u);  // the crowd is dense enough to mean something
+    EXPECT_EQ(heard, expected);
+}
 
 TEST_F(PhysicsListeners, PairsNobodyHearsAreNotTracked) {
     for (int i = 0; i < 4; ++i) AddSphere(Make("quiet" + std::to_string(i), {0.1f * float(i), 0, 0}), 0.5f);
