@@ -1,7 +1,9 @@
-// A heavy battle frame, headless: the tank held and sweeping with five-bullet fans, 100 balls
-// bouncing and 500 bullets in flight (topped up each frame as they leave or hit). Reports the
-// CPU time of a whole frame (update, physics, draw list) and the heap allocations per frame
-// once the pools and lists have grown to size.
+// A heavy battle frame, headless: the tank held and sweeping with five-bullet fans and six
+// helper tanks, 100 balls bouncing, 500 bullets in flight and 60 coins on the field (bullets
+// and coins topped up each frame as they leave or hit). Reports the CPU time of a whole frame
+// (update, physics, draw list), the draw calls, the contacts of a step and the heap
+// allocations per frame once the pools and lists have grown to size. The scaling runs change
+// the number of balls or of bullets alone.
 //
 // The balls cannot be killed (huge hit points) and the tank's trigger is switched off: a ball
 // on the tank ends a real battle, here it would only replay the same contact every frame.
@@ -18,6 +20,8 @@
 #include "battle/balls/BaseBall.h"
 #include "battle/flow/BattleControl.h"
 #include "battle/flow/BattleModel.h"
+#include "battle/flow/GoldMgr.h"
+#include "battle/tank/BuffMgr.h"
 #include "battle/tank/BulletBase.h"
 #include "battle/tank/BulletMgr.h"
 #include "battle/tank/PlayerMgr.h"
@@ -26,9 +30,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StaticResets.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/RenderSystem.h"
+#include "framework/core/ConfigMgr.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/PlayerModel.h"
 
@@ -64,18 +71,22 @@ namespace {
 
 constexpr int kBalls = 100;
 constexpr int kBullets = 500;
+constexpr int kCoins = 60;
+constexpr int kHelpers = 6;
 constexpr double kDt = 1.0 / 60.0;
 
 class Battle {
 public:
-    explicit Battle(bool damage) {
+    explicit Battle(bool damage, int balls = kBalls, int bullets = kBullets) : bullets_(bullets) {
         AppOptions o;
         o.headless = true;
         o.hasSeed = true;
         o.seed = 7;
         App::Boot(o);
         App::ResetWorld();
+        StaticResets::ResetAll();
         EventMgr::ResetForTests();
+        ConfigMgr::GetInstance()->InitConfig();
         model_ = BattleModel::Instance();
         model_->playerModel = std::make_shared<PlayerModel>();
         // A strong tank: five-bullet fans.
@@ -95,14 +106,17 @@ public:
         mgrs->AddComponent<SkillMgr>();
         mgrs->AddComponent<PlayerMgr>();
         mgrs->AddComponent<BallMgr>();
+        mgrs->AddComponent<BuffMgr>();
+        mgrs->AddComponent<GoldMgr>();
         BattleControl::SetGameState(BattleModel::GAME_STATE::PLAYING);
         if (!damage)
             for (auto& row : PlayerMgr::Instance()->tankDic.at(101)) row.FirePower = 0;
         if (GameObject* tank = PlayerMgr::CreatePlayer())
             if (Transform* body = tank->transform()->Find("caterpillar"))
                 if (auto* trigger = body->gameObject()->GetComponent<BoxCollider>()) trigger->set_enabled(false);
+        for (int i = 0; i < kHelpers; ++i) BuffMgr::AddBuff("SeperateBuff");
 
-        for (int i = 0; i < kBalls; ++i) {
+        for (int i = 0; i < balls; ++i) {
             BallData d;
             d.movingCenter = false;
             float x = -4.0f + 8.0f * float(i % 10) / 9.0f;
@@ -118,6 +132,7 @@ public:
     ~Battle() {
         Input::Reset();
         App::ResetWorld();
+        StaticResets::ResetAll();
         EventMgr::ResetForTests();
         model_->playerModel.reset();
         model_->MainCamera.reset();
@@ -131,8 +146,10 @@ public:
         float x = -3.5f + 7.0f * (phase < 0.5f ? phase * 2.0f : 2.0f - phase * 2.0f);
         Input::FeedMousePosition(Screen(x));
         TopUpBullets();
+        TopUpCoins();
         App::Step(kDt);
     }
+    int LiveCoins() const { return GoldMgr::Instance() ? int(GoldMgr::Instance()->golds.size()) : 0; }
     int LiveBullets() const { return BulletMgr::Instance()->LiveCount(); }
     int DrawCalls() const { return RenderSystem::stats().drawCalls; }
 
@@ -143,7 +160,7 @@ private:
     }
     void TopUpBullets() {
         int n = LiveBullets();
-        for (int i = n; i < kBullets; ++i) {
+        for (int i = n; i < bullets_; ++i) {
             BulletBase* b = BulletMgr::CreateBullet("NormalBullet", float(1 + i % 4), float((i % 5) * 10 - 20));
             if (!b) return;
             // Columns 0.25 apart and rows a unit apart, as volleys leave the muzzle.
@@ -153,27 +170,58 @@ private:
             b->FirePower = 0;  // the balls live on
         }
     }
+    void TopUpCoins() {
+        GoldMgr* gold = GoldMgr::Instance();
+        if (!gold) return;
+        for (int i = int(gold->golds.size()); i < kCoins; ++i)
+            if (!gold->CreateGold({-4.0f + 8.0f * float(i % 12) / 11.0f, 2.0f, 0})) return;
+    }
+    int bullets_;
     BattleModel* model_ = nullptr;
     Camera* camera_ = nullptr;
     std::vector<BaseBall*> balls_;
     int frame_ = 0;
 };
 
-void BM_HeavyBattleFrame(benchmark::State& state) {
-    Battle battle(state.range(0) != 0);
+void Run(benchmark::State& state, Battle& battle, int balls) {
     uint64_t frames = 0;
+    double contacts = 0, candidates = 0;
     uint64_t allocs0 = g_allocs.load();
     for (auto _ : state) {
         battle.Frame();
         ++frames;
+        contacts += Physics::lastStep().contacts;
+        candidates += Physics::lastStep().candidatePairs;
     }
     uint64_t allocs = g_allocs.load() - allocs0;
-    state.counters["balls"] = kBalls;
+    const double f = frames ? double(frames) : 1.0;
+    state.counters["balls"] = balls;
     state.counters["bullets"] = battle.LiveBullets();
+    state.counters["coins"] = battle.LiveCoins();
     state.counters["drawCalls"] = battle.DrawCalls();
-    state.counters["allocs/frame"] = frames ? double(allocs) / double(frames) : 0.0;
+    state.counters["contacts/step"] = contacts / f;
+    state.counters["candidates/step"] = candidates / f;
+    state.counters["allocs/frame"] = double(allocs) / f;
 }
-BENCHMARK(BM_HeavyBattleFrame)->ArgName("damage")->Arg(1)->Arg(0)->Unit(benchmark::kNanosecond);
+
+void BM_HeavyBattleFrame(benchmark::State& state) {
+    Battle battle(state.range(0) != 0);
+    Run(state, battle, kBalls);
+}
+BENCHMARK(BM_HeavyBattleFrame)->ArgName("damage")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The same frame with more or fewer balls (500 bullets), then more or fewer bullets (100 balls).
+void BM_BattleBalls(benchmark::State& state) {
+    Battle battle(true, int(state.range(0)), kBullets);
+    Run(state, battle, int(state.range(0)));
+}
+BENCHMARK(BM_BattleBalls)->ArgName("balls")->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_BattleBullets(benchmark::State& state) {
+    Battle battle(true, kBalls, int(state.range(0)));
+    Run(state, battle, kBalls);
+}
+BENCHMARK(BM_BattleBullets)->ArgName("bullets")->Arg(125)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

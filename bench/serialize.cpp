@@ -135,6 +135,8 @@ void SideBySide() {
     std::printf("\nPlayerModel, %d calls each        ours (ns)   mono (ns)   mono / ours\n", kCount);
     std::printf("  encode                        %10.0f  %10.0f  %10.1f\n", enc, monoEnc, monoEnc / enc);
     std::printf("  decode                        %10.0f  %10.0f  %10.1f\n", dec, monoDec, monoDec / dec);
+    std::printf("  encode + decode               %10.0f  %10.0f  %10.1f\n", enc + dec, monoEnc + monoDec,
+                (monoEnc + monoDec) / (enc + dec));
 }
 
 }  // namespace

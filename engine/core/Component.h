@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <cstdint>
 
 #include "engine/core/Fields.h"
@@ -47,13 +48,30 @@ void MethodThunk(Component& c, std::string_view arg) {
 
 #define VT_METHOD(Class, Name) ::engine::MethodEntry{#Name, &::engine::MethodThunk<&Class::Name>}
 
+// The trigger callbacks a class overrides, as bits: contacts are delivered only to classes
+// that handle them.
+enum TriggerCallback : uint8_t { kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4, kTriggerAll = 7 };
+
+template <class Enter, class Stay, class Exit>
+constexpr uint8_t TriggerCallbackBits() {
+    using Base = void (Component::*)(Collider&);
+    return uint8_t((std::is_same_v<Enter, Base> ? 0 : kTriggerEnter) | (std::is_same_v<Stay, Base> ? 0 : kTriggerStay) |
+                   (std::is_same_v<Exit, Base> ? 0 : kTriggerExit));
+}
+
 // Declares the class name used by templates, AddComponent by name and GetComponent by name.
-#define VT_COMPONENT(T)                                                    \
-public:                                                                    \
-    static constexpr std::string_view kTypeName = #T;                      \
-    std::string_view TypeName() const override { return kTypeName; }       \
-    std::unique_ptr<::engine::Component> Clone() const override {          \
-        return std::make_unique<T>(*this);                                 \
+// A class derived from T without its own declaration counts as handling every callback.
+#define VT_COMPONENT(T)                                                                         \
+public:                                                                                         \
+    static constexpr std::string_view kTypeName = #T;                                           \
+    std::string_view TypeName() const override { return kTypeName; }                            \
+    std::unique_ptr<::engine::Component> Clone() const override {                               \
+        return std::make_unique<T>(*this);                                                      \
+    }                                                                                           \
+    uint8_t DeclaredTriggerCallbacks() const override {                                         \
+        if (typeid(*this) != typeid(T)) return ::engine::kTriggerAll;                           \
+        return ::engine::TriggerCallbackBits<decltype(&T::OnTriggerEnter), decltype(&T::OnTriggerStay), \
+                                             decltype(&T::OnTriggerExit)>();                    \
     }
 
 // For abstract bases: the name only (GetComponent by name finds derived kinds).
@@ -109,6 +127,13 @@ public:
     virtual void OnApplicationQuit() {}
     // Engine-internal components that have no per-frame work answer false.
     virtual bool WantsFrameCalls() const { return true; }
+    // Which of OnTriggerEnter/Stay/Exit this component's class overrides (TriggerCallback
+    // bits), asked once.
+    uint8_t triggerCallbacks() const {
+        if (triggerCallbacks_ == kTriggerUnknown) triggerCallbacks_ = DeclaredTriggerCallbacks();
+        return triggerCallbacks_;
+    }
+    virtual uint8_t DeclaredTriggerCallbacks() const { return kTriggerAll; }
 
     // Lifecycle bookkeeping, owned by the world.
     bool awakened_ = false;
@@ -121,7 +146,9 @@ private:
     friend class GameObject;
     friend class TemplateBuilder;
     friend GameObject* CloneHierarchy(const GameObject*, bool);
+    static constexpr uint8_t kTriggerUnknown = 0xFF;
     GameObject* gameObject_ = nullptr;
+    mutable uint8_t triggerCallbacks_ = kTriggerUnknown;
 };
 
 class Behaviour : public Component {

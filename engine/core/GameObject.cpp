@@ -94,6 +94,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    ++attachCount_;
     if (prototype_ || building_ || destroying_) return;
     if (!activeInHierarchy()) return;
     raw->awakened_ = true;

@@ -81,6 +81,15 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // TriggerCallback bits of every component on the object.
+    uint8_t triggerCallbacks() const {
+        uint8_t m = 0;
+        for (auto& c : components_) m |= c->triggerCallbacks();
+        return m;
+    }
+    // Counts components added to live objects (AddComponent): cached listening stays valid
+    // while it does not move.
+    static uint64_t attachCount() { return attachCount_; }
 
     // Sends a message to every component that lists the method; false if none did.
     bool SendMessage(std::string_view method, std::string_view arg = {});
@@ -117,6 +126,7 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     size_t worldIndex_ = SIZE_MAX;
+    static inline uint64_t attachCount_ = 0;
 };
 
 // The object's active-in-hierarchy state changed: runs Awake/OnEnable or OnDisable down

@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -28,13 +30,49 @@ void Transform::MarkDirty() {
     for (Transform* c : children_) c->MarkDirty();
 }
 
+namespace {
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Quaternion& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// Translation * rotation * scale written out: with finite parts it gives the same numbers as
+// the full matrix products (their extra terms are exact zeros).
+Matrix4x4 ComposeTRS(const Vector3& p, const Quaternion& q, const Vector3& s) {
+    if (!Finite(p) || !Finite(q) || !Finite(s))
+        return glm::translate(Matrix4x4(1.0f), p) * glm::mat4_cast(q) * glm::scale(Matrix4x4(1.0f), s);
+    Matrix4x4 m = glm::mat4_cast(q);
+    m[0] *= s.x;
+    m[1] *= s.y;
+    m[2] *= s.z;
+    m[3] = Vector4(p, 1.0f);
+    return m;
+}
+
+// The product of two affine matrices without the terms that are known zeros.
+bool AffineRow(const Matrix4x4& m) { return m[0].w == 0.0f && m[1].w == 0.0f && m[2].w == 0.0f && m[3].w == 1.0f; }
+
+Matrix4x4 AffineProduct(const Matrix4x4& a, const Matrix4x4& b) {
+    if (!Finite(Vector3(a[3])) || !AffineRow(a) || !AffineRow(b)) return a * b;
+    Matrix4x4 r;
+    for (int j = 0; j < 3; ++j) r[j] = a[0] * b[j][0] + a[1] * b[j][1] + a[2] * b[j][2];
+    r[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+    return r;
+}
+
+// A matrix that only moves, with a finite offset: its inverse is the opposite move.
+bool PureTranslation(const Matrix4x4& m) {
+    return m[0] == Vector4(1, 0, 0, 0) && m[1] == Vector4(0, 1, 0, 0) && m[2] == Vector4(0, 0, 1, 0) &&
+           m[3].w == 1.0f && Finite(Vector3(m[3]));
+}
+}  // namespace
+
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
-    Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(Matrix4x4(1.0f), localScale_);
+    Matrix4x4 local = ComposeTRS(localPosition_, localRotation_, localScale_);
     if (parent_) {
         parent_->UpdateWorld();
-        world_ = parent_->world_ * local;
+        world_ = AffineProduct(parent_->world_, local);
         worldRot_ = parent_->worldRot_ * localRotation_;
     } else {
         world_ = local;
@@ -106,7 +144,9 @@ Vector3 Transform::TransformPoint(const Vector3& p) const {
     return Vector3(localToWorldMatrix() * Vector4(p, 1.0f));
 }
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return Vector3(glm::inverse(localToWorldMatrix()) * Vector4(p, 1.0f));
+    const Matrix4x4& m = localToWorldMatrix();
+    if (PureTranslation(m) && Finite(p)) return p - Vector3(m[3]);
+    return Vector3(glm::inverse(m) * Vector4(p, 1.0f));
 }
 Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }

@@ -40,6 +40,8 @@ private:
     friend class PhysicsWorld;
     uint32_t physicsIndex_ = UINT32_MAX;  // place in the physics world's list while enabled
     uint32_t seq_ = 0;                    // registration number: orders pairs and callbacks
+    uint32_t proxy_ = UINT32_MAX;         // place among the last step's shapes, if it had one
+    uint8_t listen_ = 0;                  // trigger callbacks its object and body's object handle
     // Cached body; valid while no transform changed parent and no rigidbody came or went
     // (a rigidbody's destruction changes the epoch, so the pointer cannot dangle).
     mutable Rigidbody* body_ = nullptr;

@@ -101,11 +101,11 @@ void PhysicsWorld::ColliderGone(Collider* c, bool notify) {
         auto toSelf = [&](Component& r) { r.OnTriggerExit(*otherRef.get()); };
         auto toOther = [&](Component& r) { r.OnTriggerExit(*self.get()); };
         if (isLo) {
-            Deliver(c, toSelf, alive);
-            Deliver(otherRef.get(), toOther, alive);
+            Deliver(c, kTriggerExit, toSelf, alive);
+            Deliver(otherRef.get(), kTriggerExit, toOther, alive);
         } else {
-            Deliver(otherRef.get(), toOther, alive);
-            Deliver(c, toSelf, alive);
+            Deliver(otherRef.get(), kTriggerExit, toOther, alive);
+            Deliver(c, kTriggerExit, toSelf, alive);
         }
     }
 }
@@ -116,25 +116,37 @@ bool PhysicsWorld::Usable(const Shape& s) {
     return std::fabs(s.center.x) <= L && std::fabs(s.center.y) <= L && std::fabs(s.center.z) <= L;
 }
 
+uint8_t PhysicsWorld::ListenOf(const Collider* c) {
+    GameObject* go = c->gameObject();
+    uint8_t m = go->triggerCallbacks();
+    Rigidbody* body = c->attachedRigidbody();
+    if (body && body->gameObject() != go) m |= body->gameObject()->triggerCallbacks();
+    return m;
+}
+
 void PhysicsWorld::TestPair(uint32_t a, uint32_t b) {
+    // The cheap filters first. A pair no receiver of either side hears of is not tracked;
+    // RecoverQuietContacts mends that when one side begins to listen.
+    const Proxy& pa = proxies_[a];
+    const Proxy& pb = proxies_[b];
+    if (!(pa.trigger || pb.trigger) || pa.owner == pb.owner || !(pa.listen | pb.listen)) return;
+    if (!(layerRows[pa.layer] & (1u << pb.layer))) return;
     // The bounds were grown by half the tolerance each, so touching within it passes.
     const Bounds& x = bounds_[a];
     const Bounds& y = bounds_[b];
     if (x.lo0 > y.hi0 || y.lo0 > x.hi0 || x.lo1 > y.hi1 || y.lo1 > x.hi1 || x.lo2 > y.hi2 || y.lo2 > x.hi2)
         return;
-    const Proxy& pa = proxies_[a];
-    const Proxy& pb = proxies_[b];
-    if (!(pa.trigger || pb.trigger) || pa.owner == pb.owner) return;
-    if (!(layerRows[pa.layer] & (1u << pb.layer))) return;
     ++stats.candidatePairs;
     if (!geometry::Overlap(pa.shape, pb.shape)) return;
     uint32_t lo = a < b ? a : b, hi = a < b ? b : a;
     pairs_.push_back({(uint64_t(proxies_[lo].seq) << 32) | proxies_[hi].seq, lo, hi});
 }
 
-// A uniform grid over the two axes along which the shapes spread most. Each shape goes in
-// every cell its bounds cover; a pair is tested only in the cell where the overlap of their
-// bounds begins, so once. Shapes covering many cells are tested against all instead.
+// A uniform grid over the two axes along which the shapes spread most, holding the listening
+// shapes only: a pair where neither side listens is never tracked, so the quiet shapes (the
+// many bullets) only look up the cells they cover. A pair is tested only in the cell where
+// the overlap of their cell ranges begins, so once. Shapes covering many cells are tested
+// against all instead.
 void PhysicsWorld::BroadPhase() {
     pairs_.clear();
     large_.clear();
@@ -166,15 +178,17 @@ void PhysicsWorld::BroadPhase() {
         Bounds b{s.min[axis[0]] - half, s.max[axis[0]] + half, s.min[axis[1]] - half,
                  s.max[axis[1]] + half, s.min[axis[2]] - half, s.max[axis[2]] + half};
         bounds_.push_back(b);
-        scratch_.push_back(std::max(b.hi0 - b.lo0, b.hi1 - b.lo1));
+        if (p.listen) scratch_.push_back(std::max(b.hi0 - b.lo0, b.hi1 - b.lo1));
     }
-    // Cells twice the median size: most shapes cover one to four cells.
-    std::nth_element(scratch_.begin(), scratch_.begin() + std::ptrdiff_t(n / 2), scratch_.end());
-    const float h = std::max(2.0f * scratch_[n / 2], 1e-3f);
+    const size_t listening = scratch_.size();
+    if (listening == 0) return;  // nothing can report
+    // Cells twice the median listening size: most of them cover one to four cells.
+    std::nth_element(scratch_.begin(), scratch_.begin() + std::ptrdiff_t(listening / 2), scratch_.end());
+    const float h = std::max(2.0f * scratch_[listening / 2], 1e-3f);
     const float inv = 1.0f / h;
     constexpr float kMaxCells = 64.0f;
 
-    // Count the entries, then place them grouped by bucket (a counting sort).
+    // Count the listening entries, then place them grouped by bucket (a counting sort).
     size_t entries = 0;
     ranges_.clear();
     for (uint32_t i = 0; i < n; ++i) {
@@ -188,13 +202,14 @@ void PhysicsWorld::BroadPhase() {
             continue;
         }
         ranges_.push_back({int32_t(fu0), int32_t(fu1), int32_t(fv0), int32_t(fv1)});
-        entries += size_t(count);
+        if (proxies_[i].listen) entries += size_t(count);
     }
     // Cells are numbered directly when the occupied area is small (the usual field), else
     // hashed into a table twice the number of entries.
     int32_t umin = INT32_MAX, umax = INT32_MIN, vmin = INT32_MAX, vmax = INT32_MIN;
-    for (const CellRange& r : ranges_) {
-        if (r.u1 < r.u0) continue;
+    for (uint32_t i = 0; i < n; ++i) {
+        const CellRange& r = ranges_[i];
+        if (r.u1 < r.u0 || !proxies_[i].listen) continue;
         umin = std::min(umin, r.u0);
         umax = std::max(umax, r.u1);
         vmin = std::min(vmin, r.v0);
@@ -215,6 +230,7 @@ void PhysicsWorld::BroadPhase() {
     };
     bucketStart_.assign(buckets + 1, 0);
     for (uint32_t i = 0; i < n; ++i) {
+        if (!proxies_[i].listen) continue;
         const CellRange& r = ranges_[i];
         for (int32_t u = r.u0; u <= r.u1; ++u)
             for (int32_t v = r.v0; v <= r.v1; ++v) ++bucketStart_[bucketOf(u, v) + 1];
@@ -222,6 +238,7 @@ void PhysicsWorld::BroadPhase() {
     for (size_t i = 1; i <= buckets; ++i) bucketStart_[i] += bucketStart_[i - 1];
     cells_.resize(entries);
     for (uint32_t i = 0; i < n; ++i) {
+        if (!proxies_[i].listen) continue;
         const CellRange& r = ranges_[i];
         for (int32_t u = r.u0; u <= r.u1; ++u)
             for (int32_t v = r.v0; v <= r.v1; ++v) cells_[bucketStart_[bucketOf(u, v)]++] = {u, v, i};
@@ -244,6 +261,25 @@ void PhysicsWorld::BroadPhase() {
         }
         begin = end;
     }
+    // The quiet shapes against the listening ones in the cells they cover.
+    for (uint32_t i = 0; i < n; ++i) {
+        if (proxies_[i].listen) continue;
+        const CellRange& r = ranges_[i];
+        for (int32_t u = r.u0; u <= r.u1; ++u) {
+            if (direct && (u < umin || u > umax)) continue;
+            for (int32_t v = r.v0; v <= r.v1; ++v) {
+                if (direct && (v < vmin || v > vmax)) continue;
+                uint32_t k = bucketOf(u, v);
+                for (size_t x = k ? bucketStart_[k - 1] : 0, end = bucketStart_[k]; x < end; ++x) {
+                    const Cell& c = cells_[x];
+                    if (c.u != u || c.v != v) continue;
+                    const CellRange& rc = ranges_[c.proxy];
+                    if (std::max(r.u0, rc.u0) != u || std::max(r.v0, rc.v0) != v) continue;
+                    TestPair(i, c.proxy);
+                }
+            }
+        }
+    }
     // Large shapes against everything (each pair of large ones once).
     for (size_t a = 0; a < large_.size(); ++a) {
         uint32_t l = large_[a];
@@ -265,8 +301,13 @@ void PhysicsWorld::Step() {
 
     // Shapes of this step, in registration order.
     Compact();
+    RecoverQuietContacts();
     proxies_.clear();
+    stepAttach_ = GameObject::attachCount();
+    stepHierarchy_ = Transform::hierarchyVersion();
+    stepBodies_ = bodyEpoch_;
     for (Collider* c : colliders_) {
+        c->proxy_ = UINT32_MAX;
         GameObject* go = c->gameObject();
         if (!go || go->isDestroying()) continue;
         Proxy p;
@@ -278,6 +319,9 @@ void PhysicsWorld::Step() {
         p.seq = c->seq_;
         p.layer = go->layer();
         p.trigger = c->isTrigger;
+        p.listen = ListenOf(c);
+        c->listen_ = p.listen;
+        c->proxy_ = uint32_t(proxies_.size());
         proxies_.push_back(p);
     }
     stats.colliders = int(proxies_.size());
@@ -327,6 +371,56 @@ void PhysicsWorld::Step() {
     stepping_ = false;
 }
 
+// A collider whose receivers handled no contact had its pairs with other such colliders left
+// untracked. When it begins to listen (a component added, a move under a listening body), the
+// pairs that overlapped in the last step are taken as begun then, so the newcomer hears
+// stays and exits as it would have had they been tracked all along.
+void PhysicsWorld::RecoverQuietContacts() {
+    const size_t n = proxies_.size();
+    auto lastShape = [&](const Collider* c) {
+        return c->proxy_ < n && proxies_[c->proxy_].collider == c && proxies_[c->proxy_].seq == c->seq_;
+    };
+    flipped_.clear();
+    for (Collider* c : colliders_) {
+        if (c->listen_ != 0 || !lastShape(c)) continue;
+        GameObject* go = c->gameObject();
+        if (!go || go->isDestroying()) continue;
+        if (ListenOf(c) != 0) flipped_.push_back(c->proxy_);
+    }
+    if (flipped_.empty()) return;
+    // The proxies of colliders still registered (the others' pointers may be stale).
+    oldLive_.assign(n, 0);
+    for (Collider* c : colliders_)
+        if (lastShape(c)) oldLive_[c->proxy_] = 1;
+    for (uint32_t f : flipped_) oldLive_[f] = 2;
+    recovered_.clear();
+    for (uint32_t f : flipped_) {
+        const Proxy& pa = proxies_[f];
+        for (uint32_t q = 0; q < n; ++q) {
+            if (q == f || !oldLive_[q]) continue;
+            const Proxy& pb = proxies_[q];
+            if (pb.listen) continue;                     // a tracked pair
+            if (oldLive_[q] == 2 && q < f) continue;     // both began: once
+            if (!(pa.trigger || pb.trigger) || pa.owner == pb.owner) continue;
+            if (!(layerRows[pa.layer] & (1u << pb.layer))) continue;
+            if (!geometry::BoundsOverlap(pa.shape, pb.shape) || !geometry::Overlap(pa.shape, pb.shape)) continue;
+            const Proxy& lo = pa.seq < pb.seq ? pa : pb;
+            const Proxy& hi = pa.seq < pb.seq ? pb : pa;
+            recovered_.push_back({(uint64_t(lo.seq) << 32) | hi.seq, lo.collider, hi.collider, State::Stay, true, false});
+        }
+    }
+    if (recovered_.empty()) return;
+    // Sorted by key: an ended contact of the same pair is replaced, the others join.
+    auto byKey = [](const Contact& a, const Contact& b) { return a.key < b.key; };
+    size_t oldEnd = contacts_.size();
+    for (const Contact& r : recovered_) {
+        auto it = std::lower_bound(contacts_.begin(), contacts_.begin() + std::ptrdiff_t(oldEnd), r, byKey);
+        if (it != contacts_.begin() + std::ptrdiff_t(oldEnd) && it->key == r.key) *it = r;
+        else contacts_.push_back(r);
+    }
+    std::sort(contacts_.begin(), contacts_.end(), byKey);
+}
+
 void PhysicsWorld::Dispatch(size_t k, State pass) {
     Contact& ct = contacts_[k];
     if (pass == State::Exit) {
@@ -344,18 +438,22 @@ void PhysicsWorld::Dispatch(size_t k, State pass) {
     // Both stay valid while the contact is not dead, which every call re-checks.
     Collider* lo = ct.lo;
     Collider* hi = ct.hi;
+    // Enters and stays come from pairs of this step, whose listening is known; exits may
+    // involve colliders that took no part in it, so they always walk the receivers.
     switch (pass) {
         case State::Enter:
-            if (DeliverInStep(lo, k, pass, [hi](Component& r) { r.OnTriggerEnter(*hi); }))
-                DeliverInStep(hi, k, pass, [lo](Component& r) { r.OnTriggerEnter(*lo); });
+            if (Quiet(ct, kTriggerEnter)) break;
+            if (DeliverInStep(lo, k, pass, kTriggerEnter, [hi](Component& r) { r.OnTriggerEnter(*hi); }))
+                DeliverInStep(hi, k, pass, kTriggerEnter, [lo](Component& r) { r.OnTriggerEnter(*lo); });
             break;
         case State::Stay:
-            if (DeliverInStep(lo, k, pass, [hi](Component& r) { r.OnTriggerStay(*hi); }))
-                DeliverInStep(hi, k, pass, [lo](Component& r) { r.OnTriggerStay(*lo); });
+            if (Quiet(ct, kTriggerStay)) break;
+            if (DeliverInStep(lo, k, pass, kTriggerStay, [hi](Component& r) { r.OnTriggerStay(*hi); }))
+                DeliverInStep(hi, k, pass, kTriggerStay, [lo](Component& r) { r.OnTriggerStay(*lo); });
             break;
         case State::Exit:
-            if (DeliverInStep(lo, k, pass, [hi](Component& r) { r.OnTriggerExit(*hi); }))
-                DeliverInStep(hi, k, pass, [lo](Component& r) { r.OnTriggerExit(*lo); });
+            if (DeliverInStep(lo, k, pass, kTriggerExit, [hi](Component& r) { r.OnTriggerExit(*hi); }))
+                DeliverInStep(hi, k, pass, kTriggerExit, [lo](Component& r) { r.OnTriggerExit(*lo); });
             break;
     }
 }

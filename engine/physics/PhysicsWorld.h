@@ -36,11 +36,13 @@ public:
         for (uint32_t& r : layerRows) r = 0xFFFFFFFFu;
     }
 
-    // Calls fn(component) on every enabled component that hears about `self`: its object's,
-    // then its rigidbody's object's. `valid()` is asked before each call; once false the
-    // rest are skipped.
+    // Calls fn(component) on every enabled component that hears about `self` and handles the
+    // trigger callback `bit` (0: every component): its object's, then its rigidbody's object's. `valid()` is asked before
+    // each call; once false the rest are skipped.
     template <class Fn, class Valid>
-    void Deliver(Collider* self, Fn&& fn, Valid&& valid);
+    void Deliver(Collider* self, uint8_t bit, Fn&& fn, Valid&& valid);
+    // The trigger callbacks handled on the collider's object and its body's object.
+    static uint8_t ListenOf(const Collider* c);
 
     // A shape usable this step: finite and inside the world limit.
     static bool Usable(const geometry::Shape& s);
@@ -56,6 +58,7 @@ private:
         uint32_t seq;
         int layer;
         bool trigger;
+        uint8_t listen;  // TriggerCallback bits its receivers handle
     };
     struct Pair {
         uint64_t key;     // (lower seq << 32) | higher seq
@@ -90,7 +93,14 @@ private:
     // Calls of a step for contact k: fn on the receivers of `self`, stopping as soon as the
     // contact ends or (for enters and stays) a side stops taking part.
     template <class Fn>
-    bool DeliverInStep(Collider* self, size_t k, State pass, Fn&& fn);
+    bool DeliverInStep(Collider* self, size_t k, State pass, uint8_t bit, Fn&& fn);
+    // No receiver of either side handles `bit`, as known from the step's start, and no
+    // component or body has come since.
+    bool Quiet(const Contact& ct, uint8_t bit) const {
+        return GameObject::attachCount() == stepAttach_ && Transform::hierarchyVersion() == stepHierarchy_ &&
+               bodyEpoch_ == stepBodies_ && !((ct.lo->listen_ | ct.hi->listen_) & bit);
+    }
+    void RecoverQuietContacts();
     bool StepValid(size_t k, State pass) const {
         const Contact& c = contacts_[k];
         return !c.dead && (pass == State::Exit || (Participates(c.lo) && Participates(c.hi)));
@@ -98,7 +108,7 @@ private:
     // Calls fn on the enabled components of go in order; a component destroyed or added by a
     // call does not upset the walk. Stops (false) once ok() fails, touching nothing more.
     template <class Fn, class Ok>
-    static bool CallComponents(GameObject* go, Fn& fn, Ok& ok);
+    static bool CallComponents(GameObject* go, uint8_t bit, Fn& fn, Ok& ok);
 
     void Compact();
     void SortPairs();
@@ -108,6 +118,10 @@ private:
     uint32_t nextSeq_ = 1;
     uint64_t bodyEpoch_ = 1;
     bool stepping_ = false;
+    uint64_t stepAttach_ = 0, stepHierarchy_ = 0, stepBodies_ = 0;
+    std::vector<uint32_t> flipped_;      // last step's proxies of colliders that began to listen
+    std::vector<uint8_t> oldLive_;       // per last-step proxy: 1 live, 2 live and began to listen
+    std::vector<Contact> recovered_;
     std::vector<Proxy> proxies_;
     std::vector<Bounds> bounds_;  // per proxy
     std::vector<float> scratch_;
@@ -122,12 +136,12 @@ private:
 };
 
 template <class Fn, class Ok>
-bool PhysicsWorld::CallComponents(GameObject* go, Fn& fn, Ok& ok) {
+bool PhysicsWorld::CallComponents(GameObject* go, uint8_t bit, Fn& fn, Ok& ok) {
     const auto& comps = go->components();
     size_t i = 1;  // the transform, always first, never listens
     while (i < comps.size()) {
         Component* c = comps[i].get();
-        if (!c->destroying_ && c->enableCalled_) {
+        if (!c->destroying_ && c->enableCalled_ && (c->triggerCallbacks() & bit)) {
             fn(*c);
             if (!ok()) return false;
         }
@@ -146,9 +160,9 @@ bool PhysicsWorld::CallComponents(GameObject* go, Fn& fn, Ok& ok) {
 }
 
 template <class Fn>
-bool PhysicsWorld::DeliverInStep(Collider* self, size_t k, State pass, Fn&& fn) {
+bool PhysicsWorld::DeliverInStep(Collider* self, size_t k, State pass, uint8_t bit, Fn&& fn) {
     auto ok = [this, k, pass] { return StepValid(k, pass); };
-    if (!CallComponents(self->gameObject(), fn, ok)) return false;
+    if (!CallComponents(self->gameObject(), bit, fn, ok)) return false;
     Rigidbody* body = self->attachedRigidbody();
     if (!body || body->gameObject() == self->gameObject()) return true;
     // A call could move self away from the body and destroy the body's object; that would
@@ -157,19 +171,21 @@ bool PhysicsWorld::DeliverInStep(Collider* self, size_t k, State pass, Fn&& fn) 
     Ref<GameObject> bodyRef(bodyObject);
     const uint64_t epoch = bodyEpoch_;
     auto okBody = [&] { return ok() && (bodyEpoch_ == epoch || bodyRef.get() != nullptr); };
-    return CallComponents(bodyObject, fn, okBody);
+    return CallComponents(bodyObject, bit, fn, okBody);
 }
 
 template <class Fn, class Valid>
-void PhysicsWorld::Deliver(Collider* self, Fn&& fn, Valid&& valid) {
+void PhysicsWorld::Deliver(Collider* self, uint8_t bit, Fn&& fn, Valid&& valid) {
     if (!self || !self->gameObject()) return;
     size_t base = receivers_.size();
     GameObject* go = self->gameObject();
-    for (auto& c : go->components()) receivers_.emplace_back(c.get());
+    for (auto& c : go->components())
+        if (!bit || (c->triggerCallbacks() & bit)) receivers_.emplace_back(c.get());
     Rigidbody* body = self->attachedRigidbody();
     GameObject* bodyObject = body ? body->gameObject() : nullptr;
     if (bodyObject && bodyObject != go)
-        for (auto& c : bodyObject->components()) receivers_.emplace_back(c.get());
+        for (auto& c : bodyObject->components())
+            if (!bit || (c->triggerCallbacks() & bit)) receivers_.emplace_back(c.get());
     size_t end = receivers_.size();
     for (size_t i = base; i < end; ++i) {
         Component* c = receivers_[i].get();

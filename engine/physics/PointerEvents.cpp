@@ -23,7 +23,7 @@ template <class Fn>
 void Send(const Ref<Collider>& target, Fn&& fn) {
     Collider* c = target.get();
     if (!c) return;
-    PhysicsWorld::Get().Deliver(c, fn, [&] { return target.get() != nullptr; });
+    PhysicsWorld::Get().Deliver(c, 0, fn, [&] { return target.get() != nullptr; });
 }
 
 bool TouchZeroCancelled() {
