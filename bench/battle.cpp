@@ -86,7 +86,7 @@ public:
         App::ResetWorld();
         StaticResets::ResetAll();
         EventMgr::ResetForTests();
-        ConfigMgr::GetInstance()->InitConfig();
+        ConfigMgr::Instance()->InitConfig();
         model_ = BattleModel::Instance();
         model_->playerModel = std::make_shared<PlayerModel>();
         // A strong tank: five-bullet fans.

@@ -8,7 +8,7 @@
 
 namespace BoardLink {
 
-GroupMgr* Board() { return GroupMgr::instance.get(); }
+GroupMgr* Board() { return GroupMgr::Instance(); }
 
 int PurchaseCount(const PlayerModel& record, int level) {
     const size_t i = size_t(level - 1);
@@ -22,7 +22,7 @@ void CountPurchase(PlayerModel& record, int level) {
 }
 
 int ShopPrice(const PlayerModel& record, int level) {
-    const auto& rows = ConfigMgr::GetInstance()->Get<QualityConfig>();
+    const auto& rows = ConfigMgr::Instance()->Get<QualityConfig>();
     if (level < 1 || level > int(rows.size())) return 0;
     return GroupMgr::ShopPrice(rows[size_t(level - 1)].cost, PurchaseCount(record, level));
 }

@@ -172,13 +172,13 @@ void CarShopItem::OnFree() {
         ShowTip("Not enough space");
         return;
     }
-    if (!AppMgr::GetInstance()->JudgeAdsLoad(2)) return;
+    if (!AppMgr::Instance()->JudgeAdsLoad(2)) return;
     AndroidCallGame::adsEventType = AD_EVENT_FREE_CAR;
-    AppMgr::GetInstance()->ShowAds(2);
+    AppMgr::Instance()->ShowAds(2);
 }
 
 void CarShopItem::ShowFree() {
-    const bool ready = AppMgr::GetInstance()->JudgeAdsLoad(2);
+    const bool ready = AppMgr::Instance()->JudgeAdsLoad(2);
     ShowOf(btn_free, ready);
     ShowOf(btn_buy, !ready);
 }

@@ -214,7 +214,7 @@ void HomePanel::LoginGame() {
         r->userId = UtcNowText() + std::to_string(Util::Random(1, 100000));
         EventMgr::DispachEvent(EventName::SAVE_GAME_ID);
     }
-    AppCallUm::GetInstance()->SignIn(*r->userId);
+    AppCallUm::Instance()->SignIn(*r->userId);
     const LocalDateTime now = GameClock::Now();
     if (!r->loginDay || r->loginDay->empty()) r->loginDay = DayText(now);
     std::optional<long long> first = DayNumber(*r->loginDay);
@@ -300,7 +300,7 @@ void HomePanel::ClickPause() {
 
 void HomePanel::OnFree() {
     AndroidCallGame::adsEventType = AD_EVENT_FREE_UP;
-    AppMgr::GetInstance()->ShowAds(2);
+    AppMgr::Instance()->ShowAds(2);
 }
 
 // ---- battle ----

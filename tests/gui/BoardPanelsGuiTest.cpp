@@ -84,14 +84,14 @@ protected:
             r->offlineTime = std::to_string(now.year) + "-" + std::to_string(now.DayOfYear()) + "-" +
                              std::to_string(now.MinuteOfDay() - 10);
         ASSERT_TRUE(LoadScene("Scenes/Board.scene"));
-        ASSERT_NE(GroupMgr::instance.get(), nullptr);
+        ASSERT_NE(GroupMgr::Instance(), nullptr);
         UIMgr::Instance()->ClosePanel();
         UIMgr::Instance()->OpenPanel("HomePanel");
         App::Step(1.0 / 60.0);
-        GroupMgr::instance->Init();
+        GroupMgr::Instance()->Init();
     }
     void BackOnBoard() {
-        GroupMgr::instance->GoGroup(0);
+        GroupMgr::Instance()->GoGroup(0);
         EventMgr::DispachEvent(EventName::HIDE_PAUSE);
         Run(2.0);
     }

@@ -18,6 +18,7 @@
 #include "merge/Drag.h"
 #include "framework/core/GameClock.h"
 #include "framework/resources/EffectMgr.h"
+#include "framework/ui/UIMgr.h"
 
 using namespace engine;
 
@@ -217,7 +218,10 @@ TEST_F(BoardTest, TheGuidesTanksFillTheFirstEmptySlots) {
     vt_test::LogCapture logs;
     Prepare({1, 0, 1}, 1);
     ASSERT_TRUE(g->isGuide);
-    EXPECT_TRUE(logs.Contains("GroupGuidePanel")) << "the guide's panel is asked for";
+    bool guideOpen = false;
+    for (const auto& panel : UIMgr::Instance()->PanelStack())
+        guideOpen |= panel && panel->TypeName() == "GroupGuidePanel" && panel->gameObject()->activeInHierarchy();
+    EXPECT_TRUE(guideOpen) << "the guide's panel is open";
     EXPECT_TRUE(Record().isCommonGuide);
     g->AddCar();
     g->AddCar();

@@ -32,7 +32,7 @@ class BoardPanelsTest : public ScreensTest {
 protected:
     void SetUp() override {
         ScreensTest::SetUp();
-        ConfigMgr::GetInstance()->InitConfig();
+        ConfigMgr::Instance()->InitConfig();
         AppMgr::SetInstanceForTests(std::make_unique<BoardHost>(&videoReady, &shows));
         AndroidCallGame::adsEventType = 0;
         for (std::string_view e : {EventName::START_CHAPTER, EventName::SAVE_GAME, EventName::SAVE_GAME_ID,

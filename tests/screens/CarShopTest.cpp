@@ -29,7 +29,7 @@ protected:
         Step();
         return p;
     }
-    static int Cost(int level) { return ConfigMgr::GetInstance()->Get<QualityConfig>()[size_t(level - 1)].cost; }
+    static int Cost(int level) { return ConfigMgr::Instance()->Get<QualityConfig>()[size_t(level - 1)].cost; }
     // Tips shown so far, by text.
     std::vector<std::string> Tips() {
         std::vector<std::string> out;
