@@ -41,6 +41,10 @@ class HudGui : public GuiFixture {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(BeginWindowTest("vt_gui_hud_"));
+        // The chests' draws come from the seeded random source, so the award row is the same
+        // picture on every run.
+        options.hasSeed = true;
+        options.seed = 11;
         std::filesystem::create_directories(dir / "data");
         App::Boot(options);
         App::ResetWorld();
