@@ -11,8 +11,10 @@ namespace engine {
 VT_REGISTER_COMPONENT(Camera)
 
 std::vector<Camera*>& Camera::Enabled() {
-    static std::vector<Camera*> v;
-    return v;
+    // Never destroyed: cameras inside cached templates are destroyed at process exit, after
+    // function statics would be.
+    static auto* v = new std::vector<Camera*>();
+    return *v;
 }
 
 Camera::~Camera() {

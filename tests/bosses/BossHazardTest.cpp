@@ -254,6 +254,7 @@ TEST_F(BossHazardTest, IceWallFreezesThenFallsAndItsSmokeGoesByItself) {
         },
         4.0 - (engine::Time::timeAsDouble() - t0) - 2 * kBossDt))
         << "no fall before 4 s";
+    EXPECT_FALSE(wall->effIce.empty());  // read while the wall still exists: its landing destroys it
     float lastY = 6.5f;
     ASSERT_TRUE(StepUntil(
         [&] {
@@ -265,7 +266,6 @@ TEST_F(BossHazardTest, IceWallFreezesThenFallsAndItsSmokeGoesByItself) {
         },
         3.0));
     EXPECT_FALSE(shook) << "it fell before its shake was due";
-    EXPECT_FALSE(wall->effIce.empty());
     // The landing smoke stays, then goes by itself once played.
     GameObject* smog = GameObject::Find("effSmog");
     ASSERT_NE(smog, nullptr);
