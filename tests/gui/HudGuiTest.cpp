@@ -22,7 +22,7 @@
 #include "framework/host/HostSettings.h"
 #include "framework/ui/UIMgr.h"
 #include "framework/ui/UIModuleMgr.h"
-#include "gui/GuiFixture.h"
+#include "gui/StageTabFixture.h"
 #include "screens/hud/BattlePanel.h"
 #include "screens/menu/MainMenuPanel.h"
 #include "screens/results/BossSettlementPanel.h"
@@ -37,83 +37,14 @@ namespace {
 
 using namespace guitest;
 
-class HudGui : public GuiFixture {
+class HudGui : public StageTabFixture {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(BeginWindowTest("vt_gui_hud_"));
         // The chests' draws come from the seeded random source, so the award row is the same
         // picture on every run.
-        options.hasSeed = true;
-        options.seed = 11;
-        std::filesystem::create_directories(dir / "data");
-        App::Boot(options);
-        App::ResetWorld();
-        EventMgr::ResetForTests();
-        BattleModel::ResetForTests();
-        NetTime::SetSettings({"https://127.0.0.1:1/", ""});  // no network request
-        HostSettingsData host;
-        host.video = {true, 0.5, true};
-        HostSettings::Set(host);
-        GameClock::SetNow([] { return LocalDateTime{2026, 12, 27, 10, 0, 0}; });
-        OpenWindow();
-
-        ASSERT_TRUE(LoadScene("Scenes/Start.scene"));
-        BattleModel* model = BattleModel::Instance();
-        for (int i = 0; i < 120 && !model->playerModel; ++i) App::Step(1.0 / 60.0);
-        ASSERT_TRUE(model->playerModel);
-        model->playerModel->isCommonGuide = true;
-        for (int i = 0; i < 120 && !UIMgr::Instance()->GetActiveUIPanel<MainMenuPanel>(); ++i) App::Step(1.0 / 60.0);
-        auto* menu = UIMgr::Instance()->GetActiveUIPanel<MainMenuPanel>();
-        ASSERT_NE(menu, nullptr);
-        view = dynamic_cast<StageNodeView*>(menu->GetNode("StageNodeView"));
-        ASSERT_NE(view, nullptr);
-        stage = UIModuleMgr::Instance()->GetModule<StageNodeModule>();
-
+        ASSERT_NO_FATAL_FAILURE(OpenStageTab("vt_gui_hud_", 11));
         Settle();
     }
-    void TearDown() override {
-        GameClock::SetNow({});
-        HostSettings::ResetForTests();
-        App::ResetWorld();
-        EventMgr::ResetForTests();
-        BattleModel::ResetForTests();
-        CloseWindow();
-    }
-    // Lets the strip and the title come to rest; after 2 s the blinking arrows are fully lit.
-    void Settle(double seconds = 2.0) {
-        for (int i = 0; i < int(seconds * 60); ++i) App::Step(1.0 / 60.0);
-    }
-    void Click(std::string_view name) {
-        Button* b = view->GetObject<Button>(name);
-        ASSERT_NE(b, nullptr) << name;
-        b->onClick.Invoke();
-    }
-    // The screen point of a point of the 750x1334 layout, given from the screen's centre.
-    static std::pair<int, int> Layout(float x, float y) {
-        const float k = float(W) / 750.0f;
-        return {int(W * 0.5f + x * k), int(H * 0.5f + y * k)};
-    }
-    Rgb At(const Bitmap& img, float x, float y) {
-        auto [sx, sy] = Layout(x, y);
-        return GuiFixture::At(img, sx, sy);
-    }
-    // Pixels of a layout box (centre, size) for which `pick` holds.
-    int Count(const Bitmap& img, float cx, float cy, float w, float h, const std::function<bool(Rgb)>& pick) {
-        auto [x0, y0] = Layout(cx - w / 2, cy - h / 2);
-        auto [x1, y1] = Layout(cx + w / 2, cy + h / 2);
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                if (pick(GuiFixture::At(img, x, y))) ++n;
-        return n;
-    }
-    static bool Green(Rgb c) { return c.g > 120 && c.g > c.r + 30 && c.g > c.b + 30; }
-    static bool Sand(Rgb c) { return c.r > 180 && c.g > 110 && c.b < 130 && c.r > c.b + 80; }
-    static bool Yellow(Rgb c) { return c.r > 200 && c.g > 180 && c.b < 140; }
-    static bool White(Rgb c) { return c.r > 220 && c.g > 220 && c.b > 220; }
-    static bool Cream(Rgb c) { return c.r > 230 && c.g > 200 && c.b > 150 && c.b < 240; }
-    static bool Orange(Rgb c) { return c.r > 220 && c.g > 110 && c.g < 220 && c.b < 90; }
-
 
     void Start() {
         Button* b = view->GetObject<Button>("BtnStart");
@@ -129,8 +60,6 @@ protected:
     static bool Wood(Rgb c) { return c.r > 150 && c.g > 70 && c.g < 150 && c.b < 90; }
     static bool Dark(Rgb c) { return c.r + c.g + c.b < 160; }
 
-    StageNodeView* view = nullptr;
-    StageNodeModule* stage = nullptr;
 };
 
 TEST_F(HudGui, BattleHudAndPause) {

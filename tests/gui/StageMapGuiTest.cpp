@@ -19,7 +19,7 @@
 #include "framework/host/HostSettings.h"
 #include "framework/ui/UIMgr.h"
 #include "framework/ui/UIModuleMgr.h"
-#include "gui/GuiFixture.h"
+#include "gui/StageTabFixture.h"
 #include "screens/menu/MainMenuPanel.h"
 #include "screens/stagemap/StageNodeModule.h"
 #include "screens/stagemap/StageNodeView.h"
@@ -30,32 +30,11 @@ namespace {
 
 using namespace guitest;
 
-class StageMapGui : public GuiFixture {
+class StageMapGui : public StageTabFixture {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(BeginWindowTest("vt_gui_stagemap_"));
-        std::filesystem::create_directories(dir / "data");
-        App::Boot(options);
-        App::ResetWorld();
-        EventMgr::ResetForTests();
-        NetTime::SetSettings({"https://127.0.0.1:1/", ""});  // no network request
-        HostSettingsData host;
-        host.video = {true, 0.5, true};
-        HostSettings::Set(host);
-        GameClock::SetNow([] { return LocalDateTime{2026, 12, 27, 10, 0, 0}; });
-        OpenWindow();
-
-        ASSERT_TRUE(LoadScene("Scenes/Start.scene"));
+        ASSERT_NO_FATAL_FAILURE(OpenStageTab("vt_gui_stagemap_"));
         BattleModel* model = BattleModel::Instance();
-        for (int i = 0; i < 120 && !model->playerModel; ++i) App::Step(1.0 / 60.0);
-        ASSERT_TRUE(model->playerModel);
-        model->playerModel->isCommonGuide = true;
-        for (int i = 0; i < 120 && !UIMgr::Instance()->GetActiveUIPanel<MainMenuPanel>(); ++i) App::Step(1.0 / 60.0);
-        auto* menu = UIMgr::Instance()->GetActiveUIPanel<MainMenuPanel>();
-        ASSERT_NE(menu, nullptr);
-        view = dynamic_cast<StageNodeView*>(menu->GetNode("StageNodeView"));
-        ASSERT_NE(view, nullptr);
-        stage = UIModuleMgr::Instance()->GetModule<StageNodeModule>();
 
         // Two maps open, the second at level 6, jumps left today, one task done.
         PlayerModel& r = *model->playerModel;
@@ -69,47 +48,6 @@ protected:
         view->UpdateView();
         Settle();
     }
-    void TearDown() override {
-        GameClock::SetNow({});
-        HostSettings::ResetForTests();
-        App::ResetWorld();
-        EventMgr::ResetForTests();
-        CloseWindow();
-    }
-    // Lets the strip and the title come to rest; after 2 s the blinking arrows are fully lit.
-    void Settle(double seconds = 2.0) {
-        for (int i = 0; i < int(seconds * 60); ++i) App::Step(1.0 / 60.0);
-    }
-    void Click(std::string_view name) {
-        Button* b = view->GetObject<Button>(name);
-        ASSERT_NE(b, nullptr) << name;
-        b->onClick.Invoke();
-    }
-    // The screen point of a point of the 750x1334 layout, given from the screen's centre.
-    static std::pair<int, int> Layout(float x, float y) {
-        const float k = float(W) / 750.0f;
-        return {int(W * 0.5f + x * k), int(H * 0.5f + y * k)};
-    }
-    Rgb At(const Bitmap& img, float x, float y) {
-        auto [sx, sy] = Layout(x, y);
-        return GuiFixture::At(img, sx, sy);
-    }
-    // Pixels of a layout box (centre, size) for which `pick` holds.
-    int Count(const Bitmap& img, float cx, float cy, float w, float h, const std::function<bool(Rgb)>& pick) {
-        auto [x0, y0] = Layout(cx - w / 2, cy - h / 2);
-        auto [x1, y1] = Layout(cx + w / 2, cy + h / 2);
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                if (pick(GuiFixture::At(img, x, y))) ++n;
-        return n;
-    }
-    static bool Green(Rgb c) { return c.g > 120 && c.g > c.r + 30 && c.g > c.b + 30; }
-    static bool Sand(Rgb c) { return c.r > 180 && c.g > 110 && c.b < 130 && c.r > c.b + 80; }
-    static bool Yellow(Rgb c) { return c.r > 200 && c.g > 180 && c.b < 140; }
-    static bool White(Rgb c) { return c.r > 220 && c.g > 220 && c.b > 220; }
-    static bool Cream(Rgb c) { return c.r > 230 && c.g > 200 && c.b > 150 && c.b < 240; }
-    static bool Orange(Rgb c) { return c.r > 220 && c.g > 110 && c.g < 220 && c.b < 90; }
 
     // The map card, its pass text and the start button, common to both map shots.
     void ExpectMapTab(const Bitmap& img) {
@@ -118,8 +56,6 @@ protected:
         EXPECT_GT(Count(img, 0, -135, 600, 76, White), 150) << "a task's text";
     }
 
-    StageNodeView* view = nullptr;
-    StageNodeModule* stage = nullptr;
 };
 
 TEST_F(StageMapGui, MapCardsPageWithTheArrows) {
